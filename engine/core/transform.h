@@ -1,0 +1,82 @@
+// Position, rotation and scale of a scene object, relative to its parent. Conventions: y is up,
+// +z is forward and +x is right (left-handed, as the field is laid out along +z); Euler angles are
+// degrees applied in the order z, x, y.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/handle.h"
+
+namespace sky {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Handle handle() const;
+
+  // Local (relative to the parent).
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  glm::vec3 localEulerAngles() const;
+  void setLocalEulerAngles(const glm::vec3& degrees);
+
+  // World.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void setPosition(const glm::vec3& p);
+  void setRotation(const glm::quat& q);
+  glm::vec3 eulerAngles() const;
+  void setEulerAngles(const glm::vec3& degrees);
+  glm::mat4 localToWorld() const;
+  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+  void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+  // Turns so that forward points at target, keeping world up as up.
+  void lookAt(const glm::vec3& target);
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  // Keeps the world pose when worldPositionStays, as when a hand picks something up.
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  Transform* find(std::string_view childName) const;  // direct children only
+  // True when this transform is t or lies somewhere below it.
+  bool isChildOf(const Transform& t) const;
+  Transform& root();
+
+  static glm::quat fromEuler(const glm::vec3& degrees);
+  static glm::vec3 toEuler(const glm::quat& q);
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace sky

@@ -1,0 +1,70 @@
+#include "engine/log/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace sky::log {
+namespace {
+
+std::mutex& lock() {
+  static std::mutex m;
+  return m;
+}
+std::vector<Capture*>& captures() {
+  static std::vector<Capture*> c;
+  return c;
+}
+bool echo = true;
+
+}  // namespace
+
+void write(bool isError, std::string_view text) {
+  std::lock_guard guard(lock());
+  if (echo) {
+    std::fprintf(stderr, "%s%.*s\n", isError ? "error: " : "", static_cast<int>(text.size()), text.data());
+  }
+  for (Capture* c : captures()) c->lines_.push_back({isError, std::string(text)});
+}
+
+void info(std::string_view text) { write(false, text); }
+void error(std::string_view text) { write(true, text); }
+
+void setEcho(bool on) {
+  std::lock_guard guard(lock());
+  echo = on;
+}
+
+Capture::Capture() {
+  std::lock_guard guard(lock());
+  captures().push_back(this);
+}
+
+Capture::~Capture() {
+  std::lock_guard guard(lock());
+  auto& c = captures();
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+std::vector<Line> Capture::lines() const {
+  std::lock_guard guard(lock());
+  return lines_;
+}
+
+bool Capture::contains(std::string_view fragment) const {
+  std::lock_guard guard(lock());
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const Line& l) { return l.text.find(fragment) != std::string::npos; });
+}
+
+int Capture::errorCount() const {
+  std::lock_guard guard(lock());
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.error; }));
+}
+
+void Capture::clear() {
+  std::lock_guard guard(lock());
+  lines_.clear();
+}
+
+}  // namespace sky::log

@@ -1,0 +1,137 @@
+#include "engine/ui/ui.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+
+namespace sky {
+
+void Button::bind(GameObject& target, std::string op, OpArg arg) { onClick.push_back({&target, std::move(op), std::move(arg)}); }
+
+bool Button::click() {
+  if (!interactable || !gameObject().activeInHierarchy()) return false;
+  world().ui().setSelected(&gameObject());
+  const std::vector<Binding> bindings = onClick;  // a binding may rebind the button
+  for (const Binding& b : bindings) {
+    GameObject* target = b.target.get();
+    if (!target) {
+      log::error(str("control \"", gameObject().name(), "\" is bound to an object that is gone"));
+      continue;
+    }
+    Component* receiver = nullptr;
+    for (auto& c : target->components()) {
+      const OpTable* ops = c->operations();
+      if (ops && ops->find(b.op)) {
+        receiver = c.get();
+        break;
+      }
+    }
+    if (!receiver) {
+      log::error(str("control \"", gameObject().name(), "\": no operation \"", b.op, "\" on \"", target->name(), "\""));
+      continue;
+    }
+    receiver->call(b.op, b.arg);
+  }
+  return true;
+}
+
+namespace {
+
+// A widget's placement: screen = offset + scale * local, and its rectangle in local coordinates.
+struct Frame {
+  glm::vec2 offset{0.0f}, scale{1.0f};
+  Rect local;
+  Rect screen() const { return {offset + scale * local.min, offset + scale * local.max}; }
+};
+
+Frame screenFrame() {
+  Frame f;
+  f.local = {{0.0f, 0.0f}, {Input::kScreenWidth, Input::kScreenHeight}};
+  return f;
+}
+
+Frame childFrame(const Frame& parent, const GameObject& go) {
+  if (go.getComponent<Canvas>() && !go.transform().parent()) return screenFrame();
+  const UIRect* r = go.getComponent<UIRect>();
+  const glm::vec2 anchorMin = r ? r->anchorMin : glm::vec2(0.0f);
+  const glm::vec2 anchorMax = r ? r->anchorMax : glm::vec2(1.0f);
+  const glm::vec2 pivot = r ? r->pivot : glm::vec2(0.5f);
+  const glm::vec2 sizeDelta = r ? r->sizeDelta : glm::vec2(0.0f);
+  const glm::vec2 psize = parent.local.size();
+  const glm::vec2 a0 = parent.local.min + psize * anchorMin;
+  const glm::vec2 a1 = parent.local.min + psize * anchorMax;
+  const glm::vec2 size = (a1 - a0) + sizeDelta;
+  const glm::vec3 lp = go.transform().localPosition();
+  const glm::vec2 pivotPoint = a0 + (a1 - a0) * pivot + glm::vec2(lp.x, lp.y);
+  const glm::vec3 ls = go.transform().localScale();
+  Frame f;
+  f.offset = parent.offset + parent.scale * pivotPoint;
+  f.scale = parent.scale * glm::vec2(ls.x, ls.y);
+  f.local = {-size * pivot, size * (glm::vec2(1.0f) - pivot)};
+  return f;
+}
+
+Frame frameOf(const GameObject& go) {
+  const Transform* p = go.transform().parent();
+  const Frame parent = p ? frameOf(p->gameObject()) : screenFrame();
+  return childFrame(parent, go);
+}
+
+bool isWidget(const GameObject& go) {
+  return go.getComponent<UIRect>() || go.getComponent<Canvas>() || go.getComponent<Text>() ||
+         go.getComponent<Image>();
+}
+
+void collect(const GameObject& go, const Frame& frame, std::vector<GameObject*>& out) {
+  out.push_back(const_cast<GameObject*>(&go));
+  for (Transform* c : go.transform().children()) {
+    const GameObject& child = c->gameObject();
+    if (!child.activeInHierarchy() || child.destroyPending()) continue;
+    collect(child, childFrame(frame, child), out);
+  }
+}
+
+bool isRaycastTarget(const GameObject& go) {
+  if (go.getComponent<Button>()) return true;
+  if (auto* i = go.getComponent<Image>(); i && i->raycastTarget) return true;
+  if (auto* t = go.getComponent<Text>(); t && t->raycastTarget) return true;
+  return false;
+}
+
+}  // namespace
+
+Rect Ui::rectOf(const GameObject& go) const { return frameOf(go).screen(); }
+
+std::vector<GameObject*> Ui::drawOrder() const {
+  std::vector<std::pair<int, GameObject*>> canvases;
+  for (GameObject* r : world_.roots())
+    if (auto* c = r->getComponent<Canvas>(); c && r->activeInHierarchy()) canvases.push_back({c->sortOrder, r});
+  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<GameObject*> out;
+  for (auto& [order, root] : canvases) collect(*root, screenFrame(), out);
+  std::erase_if(out, [](GameObject* g) { return !isWidget(*g); });
+  return out;
+}
+
+GameObject* Ui::hitTest(glm::vec2 p) const {
+  GameObject* hit = nullptr;
+  for (GameObject* go : drawOrder())
+    if (isRaycastTarget(*go) && rectOf(*go).contains(p)) hit = go;
+  return hit;
+}
+
+Button* Ui::buttonAt(glm::vec2 p) const {
+  GameObject* hit = hitTest(p);
+  Button* b = hit ? hit->getComponentInParent<Button>() : nullptr;
+  return b && b->interactable && b->enabled() ? b : nullptr;
+}
+
+bool Ui::press(glm::vec2 p) {
+  GameObject* hit = hitTest(p);
+  Button* b = hit ? hit->getComponentInParent<Button>() : nullptr;
+  if (!b) return false;
+  if (b->interactable && b->enabled()) b->click();
+  return true;  // a greyed control swallows the press
+}
+
+}  // namespace sky

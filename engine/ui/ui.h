@@ -1,0 +1,112 @@
+// The screen-widget model: canvases at the 1080 x 1920 reference resolution (origin bottom left,
+// y up), rectangles with anchors, text, images, sliders and buttons. Headless it is plain data;
+// the front end draws it and feeds presses to Ui::press.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace sky {
+
+class World;
+
+struct Rect {
+  glm::vec2 min{0.0f}, max{0.0f};
+  bool contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  glm::vec2 size() const { return max - min; }
+  glm::vec2 center() const { return (min + max) * 0.5f; }
+};
+
+// A root of widgets covering the whole reference screen; higher sortOrder draws on top.
+class Canvas : public Component {
+ public:
+  int sortOrder = 0;
+};
+
+// The widget's rectangle. anchorMin/anchorMax are fractions of the parent rectangle; the rectangle is
+// the anchor area grown by sizeDelta, placed so that its pivot sits at the anchor point plus the
+// transform's local position (x, y). The transform's local scale scales it about the pivot.
+class UIRect : public Component {
+ public:
+  glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
+  glm::vec2 sizeDelta{100.0f, 100.0f};
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+ public:
+  std::string text;
+  float fontSize = 48;
+  glm::vec4 color{1.0f};
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+  bool raycastTarget = false;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class Image : public Component {
+ public:
+  std::string sprite;  // a sprite id the front end draws procedurally; empty = a plain rectangle
+  glm::vec4 color{1.0f};
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1.0f;  // 0..1, used when fillMethod is not None
+  bool raycastTarget = true;
+};
+
+class Slider : public Component {
+ public:
+  float value = 0, minValue = 0, maxValue = 1;
+  bool interactable = true;
+  void setValue(float v) { value = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
+  float normalized() const { return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f; }
+};
+
+// A control: pressing it makes it the control under focus, then calls its bound operations.
+class Button : public Component {
+ public:
+  struct Binding {
+    Ref<GameObject> target;
+    std::string op;
+    OpArg arg;
+  };
+  bool interactable = true;
+  std::vector<Binding> onClick;
+
+  void bind(GameObject& target, std::string op, OpArg arg = {});
+  // Runs the bindings if the control is active and interactable; false otherwise.
+  bool click();
+};
+
+class Ui {
+ public:
+  explicit Ui(World& world) : world_(world) {}
+
+  // The control under focus (the one pressed last), or null.
+  GameObject* selected() const { return selected_.get(); }
+  void setSelected(GameObject* go) { selected_ = go; }
+
+  // Screen rectangle of a widget object (walks up to its canvas); the whole screen for a canvas.
+  Rect rectOf(const GameObject& go) const;
+  // Every active widget object in drawing order (canvases by sortOrder, then depth first).
+  std::vector<GameObject*> drawOrder() const;
+  // The topmost raycast target under p, and the button it belongs to (null when it belongs to none
+  // or the button is not interactable).
+  GameObject* hitTest(glm::vec2 p) const;
+  Button* buttonAt(glm::vec2 p) const;
+  // A press from the front end or the bot: clicks the button under p and returns true, or returns
+  // false so the press goes to the game's pointer.
+  bool press(glm::vec2 p);
+
+ private:
+  World& world_;
+  Ref<GameObject> selected_;
+};
+
+}  // namespace sky
