@@ -1,0 +1,40 @@
+#include "app/game_boot.h"
+
+#include <chrono>
+
+#include "content/game_content.h"
+#include "engine/engine.h"
+#include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace sky {
+
+bool bootGame(Engine& engine, const Options& options, std::string* error) {
+  const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
+  std::string message;
+  if (!ensureDataDir(dataDir, &message)) {
+    *error = "cannot use the data folder " + dataDir.string() + ": " + message;
+    return false;
+  }
+  engine.setPrefs(openSqlitePrefs(dataDir / "prefs.db"));
+
+  const uint64_t seed = options.seed ? *options.seed
+                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine.random().setSeed(seed);
+
+  GameSettings settings;
+  settings.assetsDir = SKY_ASSETS_DIR;
+  settings.dataDir = dataDir;
+  settings.services = options.services;
+  settings.probeUrl = options.probeUrl;
+  settings.timeUrl = options.timeUrl;
+  settings.adFill = options.adFill;
+  settings.adLatencyMs = options.adLatencyMs;
+  settings.adReward = options.adReward;
+  settings.headless = options.headless;
+  registerGameContent(engine, settings);
+  if (!engine.sceneNames().empty()) engine.loadSceneNow(engine.sceneNames().front());
+  return true;
+}
+
+}  // namespace sky

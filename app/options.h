@@ -1,0 +1,49 @@
+// The command line of skydisc.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sky {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+
+  // Run modes.
+  bool headless = false;      // no window: step frames or play matches with the bot
+  int frames = -1;            // headless: frames to step; window: frames before a screenshot or exit
+  bool autoplay = false;      // the bot plays (headless simulator, or a demo in the window)
+  int matches = 1;            // matches the bot plays
+  std::optional<uint64_t> seed;
+  std::string skill = "careful";  // random | careful
+  int penaltyEvery = 4;           // the bot plays a penalty game every K matches (0: never)
+  std::string screenshot;         // write a PNG of the last frame and exit
+  int benchFrames = 0;            // measure frame times over N frames and exit
+  int width = 540, height = 960;
+  bool fullscreen = false;
+
+  // Storage.
+  std::string dataDir;  // default: $XDG_DATA_HOME/skydisc
+
+  // Services.
+  std::string services = "default";  // default | local | offline
+  int serveLocalPort = -1;           // --serve-local PORT: only serve the local time service
+  std::string probeUrl, timeUrl;     // override the settings file
+  std::optional<double> adFill;      // 0..1
+  std::optional<int> adLatencyMs;
+  std::string adReward;              // watch | close
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was good
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+std::string versionText();
+
+}  // namespace sky

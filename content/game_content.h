@@ -1,0 +1,25 @@
+// Registers everything the game is made of with the engine: sound clips, templates and the scenes
+// in build order (the start-up scene first, then "GameScene").
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sky {
+class Engine;
+}
+
+struct GameSettings {
+  std::filesystem::path assetsDir;  // tuning tables and packaged documents
+  std::filesystem::path dataDir;    // the player's progress and the local data file
+  std::string services = "default";  // default | local | offline
+  std::string probeUrl, timeUrl;     // overrides of the settings file
+  std::optional<double> adFill;
+  std::optional<int> adLatencyMs;
+  std::string adReward;  // watch | close (headless rewarded adverts)
+  bool headless = false;
+};
+
+void registerGameContent(sky::Engine& engine, const GameSettings& settings);
