@@ -1,0 +1,469 @@
+#include "engine/prefs/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/log/log.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "skyprefs-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// --- both backends -------------------------------------------------------------------------
+
+struct MemoryBackend {
+  std::unique_ptr<PrefStore> open() { return openMemoryPrefs(); }
+};
+struct SqliteBackend {
+  TempDir dir;
+  std::unique_ptr<PrefStore> open() { return openSqlitePrefs(dir.path() / "prefs.db"); }
+};
+
+template <class Backend>
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  Backend backend;
+};
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+TYPED_TEST_SUITE(PrefStoreTest, Backends);
+
+TYPED_TEST(PrefStoreTest, RoundTripsIntsAndStrings) {
+  log::Capture capture;
+  auto store = this->backend.open();
+  store->setInt("GAMECASH", 250);
+  store->setInt("neg", -1);
+  store->setInt("min", INT_MIN);
+  store->setInt("max", INT_MAX);
+  store->setString("CHARACTERSUNLOCKED", "AQE" + std::string(159, 'A') + "==");
+  store->setString("empty", "");
+  store->setString("unicode", "héllo 日本 🙂");
+  store->setString(std::string_view("nul\0key", 7), std::string_view("a\0b", 3));
+  store->setString(std::string_view{}, std::string_view{});
+  store->setInt("", 5);
+  std::string big(100000, 'x');
+  store->setString("big", big);
+
+  EXPECT_EQ(store->getInt("GAMECASH"), 250);
+  EXPECT_EQ(store->getInt("neg"), -1);
+  EXPECT_EQ(store->getInt("min"), INT_MIN);
+  EXPECT_EQ(store->getInt("max"), INT_MAX);
+  EXPECT_EQ(store->getString("CHARACTERSUNLOCKED"), "AQE" + std::string(159, 'A') + "==");
+  EXPECT_TRUE(store->hasKey("empty"));
+  EXPECT_EQ(store->getString("empty", "default"), "");
+  EXPECT_EQ(store->getString("unicode"), "héllo 日本 🙂");
+  EXPECT_EQ(store->getString(std::string_view("nul\0key", 7)), std::string("a\0b", 3));
+  EXPECT_FALSE(store->hasKey("nul"));
+  EXPECT_EQ(store->getString("big"), big);
+  EXPECT_TRUE(store->hasKey(""));
+  EXPECT_EQ(store->getInt(std::string_view{}), 5);
+
+  store->setInt("GAMECASH", 0);
+  EXPECT_EQ(store->getInt("GAMECASH", 7), 0);
+  EXPECT_EQ(capture.errorCount(), 0);
+}
+
+TYPED_TEST(PrefStoreTest, MissingKeysReadAsDefaults) {
+  auto store = this->backend.open();
+  EXPECT_FALSE(store->hasKey("levelscompleted"));
+  EXPECT_EQ(store->getInt("levelscompleted"), 0);
+  EXPECT_EQ(store->getInt("FirstRun", 1), 1);
+  EXPECT_EQ(store->getString("CHARACTERSUNLOCKED"), "");
+  EXPECT_EQ(store->getString("CHARACTERSUNLOCKED", "fallback"), "fallback");
+  EXPECT_TRUE(store->keys().empty());
+}
+
+TYPED_TEST(PrefStoreTest, TypeMismatchReadsDefault) {
+  auto store = this->backend.open();
+  store->setString("s", "12");
+  store->setInt("i", 12);
+  EXPECT_EQ(store->getInt("s", -3), -3);
+  EXPECT_EQ(store->getString("i", "d"), "d");
+  EXPECT_TRUE(store->hasKey("s"));
+  EXPECT_TRUE(store->hasKey("i"));
+  // A set replaces the kind as well as the value.
+  store->setInt("s", 5);
+  EXPECT_EQ(store->getInt("s"), 5);
+  EXPECT_EQ(store->getString("s", "d"), "d");
+}
+
+TYPED_TEST(PrefStoreTest, KeysAreSorted) {
+  auto store = this->backend.open();
+  for (const char* k : {"b", "GAMECASH", "a", "Bought3Shirt", "levelscompleted", "Bought12Items"}) store->setInt(k, 1);
+  store->setInt("a", 2);  // no duplicate
+  EXPECT_EQ(store->keys(), (std::vector<std::string>{"Bought12Items", "Bought3Shirt", "GAMECASH", "a", "b",
+                                                     "levelscompleted"}));
+}
+
+TYPED_TEST(PrefStoreTest, SqlLookingKeysAndValuesAreStoredLiterally) {
+  auto store = this->backend.open();
+  const std::vector<std::string> tricky = {"'; DROP TABLE prefs; --", "a' OR '1'='1", "\"", "%", "_", "?1", ":key",
+                                           "x'); DELETE FROM prefs; --", "\\", "NULL"};
+  for (std::size_t i = 0; i < tricky.size(); ++i) {
+    store->setString(tricky[i], tricky[tricky.size() - 1 - i]);
+    store->setInt(tricky[i] + "#", static_cast<int>(i));
+  }
+  for (std::size_t i = 0; i < tricky.size(); ++i) {
+    EXPECT_EQ(store->getString(tricky[i]), tricky[tricky.size() - 1 - i]) << tricky[i];
+    EXPECT_EQ(store->getInt(tricky[i] + "#"), static_cast<int>(i));
+  }
+  EXPECT_EQ(store->keys().size(), 2 * tricky.size());
+}
+
+TYPED_TEST(PrefStoreTest, BatchesNestAndShowTheirValuesAtOnce) {
+  auto store = this->backend.open();
+  {
+    PrefBatch outer(*store);
+    store->setInt("a", 1);
+    {
+      PrefBatch inner(*store);
+      store->setString("b", "two");
+      EXPECT_EQ(store->getString("b"), "two");
+    }
+    EXPECT_EQ(store->getInt("a"), 1);
+    store->setInt("c", 3);
+  }
+  EXPECT_EQ(store->getInt("a"), 1);
+  EXPECT_EQ(store->getString("b"), "two");
+  EXPECT_EQ(store->getInt("c"), 3);
+  store->commitBatch();  // unbalanced: ignored
+  store->setInt("d", 4);
+  EXPECT_EQ(store->getInt("d"), 4);
+}
+
+// --- SQLite --------------------------------------------------------------------------------
+
+class SqlitePrefsTest : public ::testing::Test {
+ protected:
+  fs::path file() const { return dir.path() / "prefs.db"; }
+  std::vector<fs::path> damagedFiles() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      std::string name = e.path().filename().string();
+      if (name.rfind("prefs.db.", 0) == 0 && name.size() > 8 && name.substr(name.size() - 8) == ".damaged")
+        out.push_back(e.path());
+    }
+    return out;
+  }
+  static std::string contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void write(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  // Runs body in a child process that dies with _exit (no destructors, no close), and waits.
+  template <class F>
+  static void inChildThatDies(F body) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      log::setEcho(false);
+      body();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+  }
+  // The store as a fresh one must: empty, writable, persistent.
+  void expectFreshWorkingStore(PrefStore& store) {
+    EXPECT_TRUE(store.keys().empty());
+    store.setInt("after", 9);
+    auto again = openSqlitePrefs(file());
+    EXPECT_EQ(again->getInt("after"), 9);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SqlitePrefsTest, PersistsAcrossReopen) {
+  {
+    auto store = openSqlitePrefs(file());
+    store->setInt("levelscompleted", 4);
+    store->setString("CHARACTERSUNLOCKED", "AQ==");
+    store->setInt("changes", 1);
+    store->setString("changes", "now a string");
+    store->setString(std::string_view{}, std::string_view{});
+  }
+  auto store = openSqlitePrefs(file());
+  EXPECT_EQ(store->getInt("levelscompleted"), 4);
+  EXPECT_EQ(store->getString("CHARACTERSUNLOCKED"), "AQ==");
+  EXPECT_EQ(store->getInt("changes", -1), -1);
+  EXPECT_EQ(store->getString("changes"), "now a string");
+  EXPECT_TRUE(store->hasKey(""));
+  EXPECT_EQ(store->getString("", "d"), "");
+  EXPECT_EQ(store->keys(), (std::vector<std::string>{"", "CHARACTERSUNLOCKED", "changes", "levelscompleted"}));
+}
+
+TEST_F(SqlitePrefsTest, UsesWalWithNormalSync) {
+  { openSqlitePrefs(file())->setInt("a", 1); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+  sqlite3_finalize(st);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT kind, typeof(value) FROM prefs WHERE key = 'a'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "int");
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), "integer");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST_F(SqlitePrefsTest, CommittedSetSurvivesACrash) {
+  inChildThatDies([&] {
+    auto store = openSqlitePrefs(file());
+    store->setInt("GAMECASH", 50);
+    store->setString("s", "kept");
+    store.release();  // the process dies with the connection open
+  });
+  auto store = openSqlitePrefs(file());
+  EXPECT_EQ(store->getInt("GAMECASH"), 50);
+  EXPECT_EQ(store->getString("s"), "kept");
+}
+
+TEST_F(SqlitePrefsTest, UncommittedBatchIsAbsentAfterACrash) {
+  inChildThatDies([&] {
+    auto store = openSqlitePrefs(file());
+    store->setInt("before", 1);
+    store->beginBatch();
+    store->setInt("before", 2);
+    store->setInt("a", 1);
+    store->beginBatch();
+    store->setString("b", "x");
+    store->commitBatch();  // inner: nothing is committed yet
+    store->setInt("c", 3);
+    store.release();
+  });
+  auto store = openSqlitePrefs(file());
+  EXPECT_EQ(store->getInt("before"), 1);
+  EXPECT_FALSE(store->hasKey("a"));
+  EXPECT_FALSE(store->hasKey("b"));
+  EXPECT_FALSE(store->hasKey("c"));
+}
+
+TEST_F(SqlitePrefsTest, CommittedBatchSurvivesACrash) {
+  inChildThatDies([&] {
+    auto store = openSqlitePrefs(file());
+    {
+      PrefBatch batch(*store);
+      for (int i = 0; i < 40; ++i) store->setInt("k" + std::to_string(i), i);
+    }
+    store.release();
+  });
+  auto store = openSqlitePrefs(file());
+  EXPECT_EQ(store->keys().size(), 40u);
+  EXPECT_EQ(store->getInt("k39"), 39);
+}
+
+TEST_F(SqlitePrefsTest, GarbageFileIsMovedAsideAndLogged) {
+  std::mt19937 rng(99);
+  std::string junk(5000, '\0');
+  for (auto& c : junk) c = static_cast<char>(rng());
+  write(file(), junk);
+  log::Capture capture;
+  auto store = openSqlitePrefs(file());
+  EXPECT_GE(capture.errorCount(), 1);
+  EXPECT_TRUE(capture.contains("damaged"));
+  auto aside = damagedFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(contents(aside[0]), junk);
+  EXPECT_TRUE(capture.contains(aside[0].string()));
+  expectFreshWorkingStore(*store);
+}
+
+TEST_F(SqlitePrefsTest, TextFileIsMovedAside) {
+  write(file(), "GAMECASH=50\nlevelscompleted=1\n");
+  log::Capture capture;
+  auto store = openSqlitePrefs(file());
+  EXPECT_TRUE(capture.contains("damaged"));
+  EXPECT_EQ(damagedFiles().size(), 1u);
+  expectFreshWorkingStore(*store);
+}
+
+TEST_F(SqlitePrefsTest, TruncatedDatabaseIsMovedAside) {
+  {
+    auto store = openSqlitePrefs(file());
+    PrefBatch batch(*store);
+    for (int i = 0; i < 400; ++i) store->setString("key" + std::to_string(i), std::string(100, 'v'));
+  }
+  std::string whole = contents(file());
+  ASSERT_GT(whole.size(), 3 * 4096u);
+  ASSERT_FALSE(fs::exists(file().string() + "-wal"));  // closed cleanly: everything is in the file
+  for (std::size_t cut : {whole.size() / 2, std::size_t{4096}, std::size_t{100}}) {
+    SCOPED_TRACE(cut);
+    for (const auto& p : damagedFiles()) fs::remove(p);
+    write(file(), whole.substr(0, cut));
+    log::Capture capture;
+    auto store = openSqlitePrefs(file());
+    EXPECT_TRUE(capture.contains("damaged"));
+    EXPECT_EQ(damagedFiles().size(), 1u);
+    EXPECT_TRUE(store->keys().empty());
+    store.reset();
+    fs::remove(file());
+  }
+}
+
+TEST_F(SqlitePrefsTest, DamagedFileLeavesNoStaleWal) {
+  // A -wal beside a damaged file never reaches the fresh store: SQLite drops it when it closes
+  // the damaged database, or it is moved aside with the file.
+  write(file(), std::string(4096, 'Z'));
+  write(file().string() + "-wal", std::string(100, 'W'));
+  log::Capture capture;
+  auto store = openSqlitePrefs(file());
+  EXPECT_TRUE(capture.contains("damaged"));
+  ASSERT_EQ(damagedFiles().size(), 1u);
+  EXPECT_NE(contents(file().string() + "-wal"), std::string(100, 'W'));
+  expectFreshWorkingStore(*store);
+}
+
+TEST_F(SqlitePrefsTest, DatabaseWithAForeignPrefsTableIsMovedAside) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name, data); INSERT INTO prefs VALUES ('GAMECASH', 5);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  log::Capture capture;
+  auto store = openSqlitePrefs(file());
+  EXPECT_TRUE(capture.contains("damaged"));
+  EXPECT_EQ(damagedFiles().size(), 1u);
+  expectFreshWorkingStore(*store);
+}
+
+TEST_F(SqlitePrefsTest, ZeroByteFileIsAFreshDatabase) {
+  write(file(), "");
+  log::Capture capture;
+  auto store = openSqlitePrefs(file());
+  EXPECT_EQ(capture.errorCount(), 0);
+  EXPECT_TRUE(damagedFiles().empty());
+  expectFreshWorkingStore(*store);
+}
+
+TEST_F(SqlitePrefsTest, UnopenableFileKeepsValuesInMemory) {
+  log::Capture capture;
+  auto store = openSqlitePrefs(dir.path() / "missing" / "folder" / "prefs.db");
+  EXPECT_GE(capture.errorCount(), 1);
+  EXPECT_TRUE(capture.contains("in memory"));
+  store->setInt("a", 1);
+  EXPECT_EQ(store->getInt("a"), 1);
+  EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(SqlitePrefsTest, BusyWriteLogsAndKeepsTheValue) {
+  auto store = openSqlitePrefs(file());
+  store->setInt("GAMECASH", 10);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('x', 'int', 1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  log::Capture capture;
+  store->setInt("GAMECASH", 20);
+  EXPECT_GE(capture.errorCount(), 1);
+  EXPECT_TRUE(capture.contains("GAMECASH"));
+  EXPECT_EQ(store->getInt("GAMECASH"), 20);
+  // A batch that cannot start or commit logs too, and keeps its values.
+  capture.clear();
+  {
+    PrefBatch batch(*store);
+    store->setInt("b", 2);
+  }
+  EXPECT_GE(capture.errorCount(), 1);
+  EXPECT_EQ(store->getInt("b"), 2);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  // Once the lock is gone, writes are committed again.
+  capture.clear();
+  store->setInt("GAMECASH", 30);
+  EXPECT_EQ(capture.errorCount(), 0);
+  EXPECT_EQ(openSqlitePrefs(file())->getInt("GAMECASH"), 30);
+}
+
+// --- data folder ---------------------------------------------------------------------------
+
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = getenv(name)) old_ = v;
+  }
+  ~EnvGuard() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DataDir, FollowsXdgDataHome) {
+  EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+  setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(defaultDataDir(), fs::path("/data/xdg/skydisc"));
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(defaultDataDir(), fs::path("/home/player/.local/share/skydisc"));
+  setenv("XDG_DATA_HOME", "", 1);
+  EXPECT_EQ(defaultDataDir(), fs::path("/home/player/.local/share/skydisc"));
+  setenv("XDG_DATA_HOME", "relative/dir", 1);  // the XDG base directory rules ignore relative paths
+  EXPECT_EQ(defaultDataDir(), fs::path("/home/player/.local/share/skydisc"));
+}
+
+TEST(DataDir, EnsureCreatesParents) {
+  TempDir tmp;
+  fs::path dir = tmp.path() / "a" / "b" / "skydisc";
+  std::string message = "stale";
+  EXPECT_TRUE(ensureDataDir(dir, &message));
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_TRUE(message.empty());
+  EXPECT_TRUE(ensureDataDir(dir, &message));  // already there
+  EXPECT_TRUE(ensureDataDir(dir, nullptr));
+}
+
+TEST(DataDir, EnsureReportsWhyItFailed) {
+  TempDir tmp;
+  fs::path blocker = tmp.path() / "file";
+  std::ofstream(blocker) << "x";
+  std::string message;
+  EXPECT_FALSE(ensureDataDir(blocker / "skydisc", &message));
+  EXPECT_NE(message.find((blocker / "skydisc").string()), std::string::npos) << message;
+  EXPECT_NE(message.find("cannot"), std::string::npos) << message;
+  message.clear();
+  EXPECT_FALSE(ensureDataDir(blocker, &message));
+  EXPECT_NE(message.find("not a folder"), std::string::npos) << message;
+  EXPECT_FALSE(ensureDataDir(blocker / "x", nullptr));
+}
+
+}  // namespace
+}  // namespace sky
