@@ -1,0 +1,414 @@
+#include "match/game_manager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/anim/animator.h"
+#include "engine/engine.h"
+#include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/tween/tween_manager.h"
+#include "match/ai_script.h"
+#include "match/camera_control.h"
+#include "match/disc_script.h"
+#include "match/game_script.h"
+#include "match/player_script.h"
+#include "match/spawn_manager.h"
+#include "match/spectators_script.h"
+#include "progress/game_enums.h"
+#include "progress/main_menu.h"
+#include "progress/sfx_sounds.h"
+#include "services/plugin_manager.h"
+
+
+float GameManager::time = 0;
+double GameManager::LastReset = 0;
+bool GameManager::Started = false;
+bool GameManager::GameOver = false;
+bool GameManager::Wonbool = false;
+std::string GameManager::TeamName;
+int GameManager::PlayerScore = 0;
+int GameManager::AIScore = 0;
+int GameManager::Charge = 0;
+GameManager* GameManager::instance = nullptr;
+bool GameManager::LineVisible = false;
+bool GameManager::WonTheMatch = false;
+const std::array<int, 30> GameManager::CharacterUnlockType{1, 2, 1, 1, 2, 2, 1, 1, 1, 2, 1, 1, 1, 2, 2,
+                                                           1, 1, 1, 1, 2, 1, 3, 3, 3, 3, 3, 3, 3, 2, 1};
+const std::array<int, 30> GameManager::CharacterBuyPrice{0,   0,   250, 275, 0,   0, 300, 320, 350, 0,
+                                                         275, 250, 300, 0,   0,   320, 350, 320, 350, 0,
+                                                         400, 0,   0,   0,   0,   0, 0,   0,   0,   420};
+const std::array<std::string, 7> GameManager::TournamentNames{"Premiere League", "Euro League",    "UST League",
+                                                              "Big Leaf League", "Mid Asia League", "Big Cup League",
+                                                              "Gold Aus League"};
+bool GameManager::PenalityShot = false;
+bool GameManager::SecondLastPlayer = false;
+int GameManager::GamesInTournament = 4;
+int GameManager::tournamentGames = 0;
+int GameManager::Level = 0;
+
+namespace {
+
+constexpr int kWinningScore = 3;  // a match goes to three points
+constexpr int kTeamCount = 30;    // opponent teams, indexed by "AI_DRESS"
+constexpr float kResultDelay = 3.0f;
+constexpr float kLostRestartDelay = 4.0f;
+constexpr int kShotPowerFull = 5;  // a level above this is full
+constexpr int kShotPowerPrice = 50;
+
+void setActive(const sky::Ref<sky::GameObject>& go, bool on) {
+  if (go) go->setActive(on);
+}
+
+// The menu and the plug-in layer, reached through their static instances; skipped when absent.
+void hideBonusLevelImg() {
+  if (MainMenu::instance) setActive(MainMenu::instance->BonusLevelImg, false);
+}
+void refreshCurrency() {
+  if (MainMenu::instance) MainMenu::instance->RefreshCurrency();
+}
+void showToast(const std::string& text) {
+  if (PluginManager::Instance) PluginManager::Instance->ShowToast(text);
+}
+void showInterstitial(bool levelCompleted) {
+  if (!PluginManager::Instance) return;
+  if (levelCompleted)
+    PluginManager::Instance->ShowLevelCompletedInterstitialAd();
+  else
+    PluginManager::Instance->ShowLevelFailedInterstitialAd();
+}
+
+// A stored sum that cannot wrap around: the wallet and the level count saturate at the int limits.
+int saturatingAdd(int a, long long b) {
+  return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
+                                     static_cast<long long>(INT_MAX)));
+}
+
+}  // namespace
+
+const sky::OpTable* GameManager::operations() const {
+  static const sky::OpTable ops{
+      sky::op<&GameManager::StartTheLevel>("StartTheLevel"), sky::op<&GameManager::Reset>("Reset"),
+      sky::op<&GameManager::Won>("Won"),
+      sky::op<&GameManager::Lost>("Lost"),
+      sky::op<&GameManager::RestartGame>("RestartGame"),
+      sky::op<&GameManager::NewGame>("NewGame"),
+      sky::op<&GameManager::sameGameReload>("sameGameReload"),
+      sky::op<&GameManager::Tryagain>("Tryagain"),
+      sky::op<&GameManager::Add_Cash>("Add_Cash"),
+      sky::op<&GameManager::Deduct_Cash>("Deduct_Cash"),
+      sky::op<&GameManager::BuyShotPower>("BuyShotPower"),
+      sky::op<&GameManager::DoubleCash>("DoubleCash"),
+      sky::op<&GameManager::RefreshCharge>("RefreshCharge"),
+      sky::op<&GameManager::SetPrefs>("SetPrefs"),
+      sky::op<&GameManager::changeDressColor>("changeDressColor"),
+      sky::op<&GameManager::ScrollPoints>("ScrollPoints"),
+      sky::op<&GameManager::HideNow>("HideNow"),
+      sky::op<&GameManager::LostUI>("LostUI"),
+      sky::op<&GameManager::WonUI>("WonUI"),
+      sky::op<&GameManager::PlaySound2>("PlaySound2"),
+  };
+  return &ops;
+}
+
+void GameManager::awake() {
+  instance = this;
+  Spectators.clear();
+  for (SpectatorsScript* s : world().findObjectsOfType<SpectatorsScript>()) Spectators.emplace_back(s);
+  gameScript = world().findObjectOfType<GameScript>();
+  world().requestedResolution = {1080, 1920};
+}
+
+void GameManager::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::start() {
+  engine().tweens().reserve(1250, 50);
+  GameOver = Started = Wonbool = WonTheMatch = false;
+  writeEnemyName();
+  writeShotPowerText(engine().prefs().getInt(GameEnums::SHOT_POWER));
+}
+
+void GameManager::update() {
+  if (Started) time = static_cast<float>(engine().time().time - LastReset);
+}
+
+const SubClass* GameManager::currentLayout() const {
+  return layoutEntry(ZonesDetails, engine().prefs().getInt(GameEnums::LEVELSCOMPLETED), PlayerScore);
+}
+
+void GameManager::StartGame() {
+  if (instance) LastReset = instance->engine().time().time;
+  Started = true;
+}
+
+void GameManager::StartTheLevel(float shots) {
+  auto& prefs = engine().prefs();
+  if (PenalityShot) {
+    LevelInstantiated = world().instantiate("OpponentCount_1");
+    if (slider) slider->maxValue = 1;
+    if (LevelInstantiated)
+      LevelInstantiated->setName(
+          sky::str("OpponentCount_1-PenalityLevel ", prefs.getInt(GameEnums::PENALITYSHOTSDONE)));
+    return;
+  }
+  LevelInstantiated = nullptr;
+  const int n = static_cast<int>(shots);
+  if (static_cast<float>(n) == shots && n >= 1 && n <= 8) {
+    const std::string name = sky::str("OpponentCount_", n);
+    LevelInstantiated = world().instantiate(name);
+    if (slider) slider->maxValue = static_cast<float>(n + 1);
+    if (LevelInstantiated)
+      LevelInstantiated->setName(
+          sky::str(name, "-Level ", prefs.getInt(GameEnums::LEVELSCOMPLETED) + PlayerScore));
+  } else {
+    sky::log::error(sky::str("No level template for a zone count of ", shots));
+  }
+  writeEnemyName();
+}
+
+void GameManager::Reset() {
+  LastReset = engine().time().time;
+  if (gameScript) gameScript->SegmentIndex = 0;
+  GameOver = false;
+  Wonbool = false;
+  setActive(Fireworks, false);
+  DiscScript* disc = gameScript ? gameScript->Disc : nullptr;
+  if (disc) {
+    if (auto* body = disc->gameObject().getComponent<sky::RigidBody>()) body->setKinematic(true);
+    disc->Dead = false;
+  }
+  if (gameScript) {
+    gameScript->CanAim = true;
+    gameScript->Aiming = false;
+    gameScript->cancelInvoke();
+  }
+  WonTheMatch = false;
+  for (AIScript* ai : world().findObjectsOfType<AIScript>()) ai->Reset();
+  for (auto& s : Spectators)
+    if (s) s->Reset();
+  if (gameScript) {
+    for (auto& p : gameScript->Players) {
+      if (!p) continue;
+      p->cancelInvoke();
+      p->Reset();
+    }
+  }
+}
+
+void GameManager::showScore(sky::Text* text, const std::vector<sky::Ref<sky::GameObject>>& dots, int score) {
+  if (text) text->text = std::to_string(score);
+  for (auto& d : dots) setActive(d, false);
+  for (int i = 0; i < score && i < static_cast<int>(dots.size()); ++i) setActive(dots[static_cast<size_t>(i)], true);
+}
+
+void GameManager::Won() {
+  SFX_Sounds::PlayOnMain(world(), sky::str("REACTION GOAL ", engine().random().range(0, 4) + 1));
+  sky::AudioSource* fireworksSound = nullptr;
+  if (Fireworks) {
+    Fireworks->setActive(true);
+    fireworksSound = Fireworks->getComponent<sky::AudioSource>();
+    if (fireworksSound) fireworksSound->clip = Fireworks1Clip;
+  }
+  for (auto& s : Spectators)
+    if (s) s->Animate();
+  if (fireworksSound) fireworksSound->play();
+
+  PlayerScore = std::clamp(PlayerScore, 0, kWinningScore - 1);
+  if (!PenalityShot) ++PlayerScore;
+  showScore(PlayerScoreText, PlayerDots, PlayerScore);
+  invoke("PlaySound2", Fireworks1Clip ? Fireworks1Clip->length : 0.0f);
+
+  if (sky::GameObject* opponent = world().findWithTag("Opponent")) {
+    auto* ai = opponent->getComponent<AIScript>();
+    sky::Animator* anim = ai && ai->anim ? ai->anim : opponent->getComponent<sky::Animator>();
+    if (anim) anim->setFloat("MoveX", 0);
+  }
+  Wonbool = true;
+  invoke("WonUI", kResultDelay);
+  ScrollPoints();
+  if (ScrollPoint_1) {
+    sky::Transform& strip = ScrollPoint_1->transform();
+    engine().tweens().localMoveY(strip, strip.localPosition().y - 100, 1.0f).from().ease(sky::Ease::InOutSine).delay(1.5f);
+  }
+}
+
+void GameManager::Lost() {
+  AIScore = std::clamp(AIScore, 0, kWinningScore - 1);
+  if (!PenalityShot) ++AIScore;
+  showScore(AIScoreText, AIDots, AIScore);
+  invoke("LostUI", kResultDelay);
+  for (AIScript* ai : world().findObjectsOfType<AIScript>()) ai->Dance();
+  SFX_Sounds::PlayOnMain(world(), sky::str("REACTION GOAL MISS ", engine().random().range(0, 2) + 1));
+  ScrollPoints();
+  if (ScrollPoint_4) {
+    sky::Transform& strip = ScrollPoint_4->transform();
+    engine().tweens().localMoveY(strip, strip.localPosition().y - 100, 1.0f).from().ease(sky::Ease::InOutSine).delay(1.5f);
+  }
+}
+
+void GameManager::ScrollPoints() {
+  // The digit strip of score s stands at y = 100 s - 150.
+  auto place = [](int score, const sky::Ref<sky::GameObject>& a, const sky::Ref<sky::GameObject>& b) {
+    if (score < 1 || score > 3) return;
+    const glm::vec3 p(0.0f, 100.0f * static_cast<float>(score) - 150.0f, 0.0f);
+    if (a) a->transform().setLocalPosition(p);
+    if (b) b->transform().setLocalPosition(p);
+  };
+  place(PlayerScore, ScrollPoint_1, ScrollPoint_3);
+  place(AIScore, ScrollPoint_2, ScrollPoint_4);
+}
+
+void GameManager::WonUI() {
+  setActive(PenalityShot ? PenalityWonUI : WonUIGO, true);
+  setActive(GameUI, false);
+  hideBonusLevelImg();
+  showInterstitial(true);
+}
+
+void GameManager::LostUI() {
+  if (AIScore >= kWinningScore) {
+    RestartGame();
+  } else if (PenalityShot) {
+    setActive(PenalityLostUI, true);
+  } else {
+    setActive(LostUIGO, true);
+    invoke("RestartGame", kLostRestartDelay);
+  }
+  setActive(GameUI, false);
+  hideBonusLevelImg();
+  showInterstitial(false);
+}
+
+void GameManager::RestartGame() {
+  if (PlayerScore >= kWinningScore) {
+    WonTheMatch = true;
+    auto& prefs = engine().prefs();
+    {
+      // The three progress values of a won match survive or vanish together.
+      sky::PrefBatch batch(prefs);
+      increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), 3);
+      prefs.setInt(GameEnums::LEVELSCOMPLETED, increaseLevel);
+      tournamentGames = saturatingAdd(prefs.getInt(GameEnums::TOURNAMENT_GAMES), 1);
+      prefs.setInt(GameEnums::TOURNAMENT_GAMES, tournamentGames);
+      int dress = prefs.getInt(GameEnums::AI_DRESS);
+      if (dress < 0 || dress >= kTeamCount) {
+        sky::log::error(sky::str("Stored AI_DRESS ", dress, " is outside 0..29; the next team is 0"));
+        dress = kTeamCount - 1;
+      }
+      ++dress;
+      prefs.setInt(GameEnums::AI_DRESS, dress > kTeamCount - 1 ? 0 : dress);
+    }
+    HideNow();
+    setActive(GameWonUI, true);
+  } else if (AIScore >= kWinningScore) {
+    WonTheMatch = false;
+    setActive(GameOverUI, true);
+    HideNow();
+  }
+}
+
+void GameManager::HideNow() {
+  PlayerScore = 0;
+  AIScore = 0;
+  showScore(PlayerScoreText, PlayerDots, PlayerScore);
+  showScore(AIScoreText, AIDots, AIScore);
+  for (auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameUI}) setActive(*ui, false);
+  Charge = 0;
+  RefreshCharge();
+  for (auto* strip : {&ScrollPoint_1, &ScrollPoint_2, &ScrollPoint_3, &ScrollPoint_4})
+    if (*strip) (*strip)->transform().setLocalPosition({0.0f, -150.0f, 0.0f});
+}
+
+void GameManager::PlaySound2() {
+  if (!Fireworks) return;
+  if (auto* sound = Fireworks->getComponent<sky::AudioSource>()) {
+    sound->clip = Fireworks2Clip;
+    sound->play();
+  }
+}
+
+void GameManager::NewGame() {
+  if (MainMenu::instance)
+    MainMenu::instance->OpenNewGame();
+  else
+    sky::log::error("NewGame: there is no main menu in the scene");
+}
+
+void GameManager::sameGameReload() {
+  if (MainMenu::instance) MainMenu::instance->removePreviousLevels();
+  if (GameScript::instance) GameScript::instance->StartTheNewGame();
+}
+
+void GameManager::Tryagain() { world().loadScene("GameScene"); }
+
+void GameManager::writeEnemyName() {
+  if (!EnemyNameText) return;
+  const int dress = engine().prefs().getInt(GameEnums::AI_DRESS);
+  if (dress < 0 || dress >= kTeamCount) sky::log::error(sky::str("Stored AI_DRESS ", dress, " is outside 0..29"));
+  const bool known = dress >= 0 && dress < static_cast<int>(opponentTeamNames.size());
+  EnemyNameText->text = known ? opponentTeamNames[static_cast<size_t>(dress)] : std::string();
+}
+
+void GameManager::writeShotPowerText(int level) {
+  if (ShotPowerText) ShotPowerText->text = level > kShotPowerFull ? "Full" : std::to_string(level * kShotPowerPrice);
+}
+
+// --- wallet
+
+void GameManager::Add_Cash(int addCash) {
+  auto& prefs = engine().prefs();
+  prefs.setInt(GameEnums::GAMECASH, saturatingAdd(prefs.getInt(GameEnums::GAMECASH), addCash));
+  refreshCurrency();
+  showToast(sky::str(addCash, " Cash Added"));
+}
+
+void GameManager::Deduct_Cash(int deductCash) {
+  auto& prefs = engine().prefs();
+  prefs.setInt(GameEnums::GAMECASH, saturatingAdd(prefs.getInt(GameEnums::GAMECASH), -static_cast<long long>(deductCash)));
+  refreshCurrency();
+}
+
+void GameManager::BuyShotPower() {
+  auto& prefs = engine().prefs();
+  int level = prefs.getInt(GameEnums::SHOT_POWER);
+  if (level < 1) {  // a damaged value must not make the price negative
+    sky::log::error(sky::str("Stored SHOT_POWER ", level, " is below 1; counting it as 1"));
+    level = 1;
+  }
+  const int price = level * kShotPowerPrice;
+  if (prefs.getInt(GameEnums::GAMECASH) < price) {
+    showToast("Not Enough Cash");
+    if (level > kShotPowerFull) showToast("You Have Full Shot Power");
+    return;
+  }
+  if (level > kShotPowerFull) {
+    showToast("You Have Full Shot Power");
+    if (ShotPowerText) ShotPowerText->text = "Full";
+    return;
+  }
+  Deduct_Cash(price);
+  prefs.setInt(GameEnums::SHOT_POWER, level + 1);
+  writeShotPowerText(level + 1);
+  showToast("Shot Power Increased");
+}
+
+void GameManager::DoubleCash() {
+  auto& prefs = engine().prefs();
+  prefs.setInt("Currency", saturatingAdd(prefs.getInt("Currency"), 50));
+}
+
+void GameManager::RefreshCharge() {
+  if (FillCharge) FillCharge->fillAmount = static_cast<float>(Charge) / 5.0f;
+}
+
+void GameManager::changeDressColor() {
+  if (!LevelInstantiated) return;
+  auto* spawn = LevelInstantiated->getComponentInChildren<SpawnManager>(true);
+  if (!spawn) return;
+  for (auto& p : spawn->PlayersList)
+    if (p) p->ChangeJersey();
+}

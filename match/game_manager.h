@@ -1,0 +1,120 @@
+// The match session: match-wide state read by every part of match play, the field of each play,
+// scoring, the point and match results and the progress a won match writes; also the wallet.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui.h"
+#include "match/sub_class.h"
+
+class GameScript;
+class SpectatorsScript;
+class CameraControl;
+class DiscScript;
+class TrajectoryScript;
+
+class GameManager : public sky::Behaviour {
+ public:
+  sky::Ref<sky::GameObject> WonUIGO;
+  sky::Ref<sky::GameObject> GameWonUI;
+  sky::Ref<sky::GameObject> GameOverUI;
+  sky::Ref<sky::GameObject> GameUI;
+  sky::Ref<sky::GameObject> PenalityWonUI;
+  sky::Ref<sky::GameObject> PenalityLostUI;
+  sky::Ref<sky::GameObject> HelpNew;
+  sky::Ref<sky::GameObject> AwesomeTextAnim;
+  sky::Ref<sky::GameObject> LostUIGO;
+  std::vector<sky::Ref<SpectatorsScript>> Spectators;  // set on creation
+  static float time;                                   // play clock, seconds since LastReset
+  static double LastReset;                             // engine time of the last start or reset
+  GameScript* gameScript = nullptr;                    // set on creation
+  static bool Started;
+  static bool GameOver;
+  static bool Wonbool;
+  sky::Ref<sky::GameObject> Fireworks;  // carries an audio source
+  static std::string TeamName;
+  std::vector<std::string> Names;
+  sky::Text* EnemyNameText = nullptr;
+  sky::Text* ShotPowerText = nullptr;
+  sky::Text* PlayerScoreText = nullptr;
+  std::vector<sky::Ref<sky::GameObject>> PlayerDots;
+  sky::Text* AIScoreText = nullptr;
+  std::vector<sky::Ref<sky::GameObject>> AIDots;
+  const sky::AudioClip* Fireworks1Clip = nullptr;
+  const sky::AudioClip* Fireworks2Clip = nullptr;
+  static int PlayerScore;
+  static int AIScore;
+  sky::Image* FillCharge = nullptr;
+  static int Charge;  // hammer-shot charge 0..5
+  sky::Slider* slider = nullptr;
+  CameraControl* cameraMain = nullptr;
+  DiscScript* Disc = nullptr;
+  TrajectoryScript* Trajectory = nullptr;
+  static GameManager* instance;
+  static bool LineVisible;
+  sky::Text* LevelNumberText = nullptr;
+  std::vector<std::string> opponentTeamNames;  // 30 names, indexed by "AI_DRESS"
+  sky::Ref<sky::GameObject> OpponentCount_1, OpponentCount_2, OpponentCount_3, OpponentCount_4;
+  sky::Ref<sky::GameObject> OpponentCount_5, OpponentCount_6, OpponentCount_7, OpponentCount_8;
+  sky::Ref<sky::GameObject> LevelInstantiated;
+  sky::Ref<sky::GameObject> ScrollPoint_1, ScrollPoint_2, ScrollPoint_3, ScrollPoint_4;
+  std::vector<std::string> Zones;  // zone template names; layout entries hold 1-based indexes
+  std::vector<SubClass> ZonesDetails;
+  static bool WonTheMatch;
+  static const std::array<int, 30> CharacterUnlockType;
+  static const std::array<int, 30> CharacterBuyPrice;
+  static const std::array<std::string, 7> TournamentNames;
+  sky::Ref<sky::GameObject> ChestBoxesParent;
+  static bool PenalityShot;
+  std::vector<std::string> PenalityZones;  // goalkeeper zone template names
+  static bool SecondLastPlayer;
+  static int GamesInTournament;
+  int increaseLevel = 0;
+  static int tournamentGames;
+  static int Level;
+
+  // The layout entry of the current play ("levelscompleted" - 1 + PlayerScore, bounded as
+  // match/sub_class.h describes), or null for an empty table.
+  const SubClass* currentLayout() const;
+
+  void StartTheLevel(float shots);
+  static void StartGame();
+  void Reset();
+  void Won();
+  void Lost();
+  void RestartGame();
+  void NewGame();
+  void sameGameReload();
+  void Tryagain();
+
+  // Wallet and shot power.
+  void Add_Cash(int addCash);
+  void Deduct_Cash(int deductCash);
+  void BuyShotPower();
+  void DoubleCash();
+  void RefreshCharge();
+  void SetPrefs() {}
+  void changeDressColor();
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+  const sky::OpTable* operations() const override;
+
+ private:
+  void ScrollPoints();
+  void HideNow();
+  void LostUI();
+  void WonUI();
+  void PlaySound2();
+  void showScore(sky::Text* text, const std::vector<sky::Ref<sky::GameObject>>& dots, int score);
+  void writeShotPowerText(int level);
+  void writeEnemyName();
+};

@@ -1,0 +1,14 @@
+#include "progress/balance_count_up.h"
+
+#include "engine/engine.h"
+#include "engine/prefs/prefs.h"
+#include "progress/game_enums.h"
+
+sky::TweenId StartBalanceCountUp(sky::Behaviour& owner) {
+  const int balance = owner.engine().prefs().getInt(GameEnums::GAMECASH);
+  sky::Behaviour* menu = &owner;  // the tween ends with its owner, so the pointer stays valid
+  return owner.engine()
+      .tweens()
+      .valueInt(owner, 0, balance, kBalanceCountUpSeconds, [menu](int v) { menu->call("CharPercentFill", v); })
+      .ease(sky::Ease::Linear);
+}

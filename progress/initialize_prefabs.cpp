@@ -1,0 +1,36 @@
+#include "progress/initialize_prefabs.h"
+
+#include <array>
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "engine/log/log.h"
+#include "progress/game_enums.h"
+#include "progress/prefs_int_array.h"
+
+void InitializePrefabs::awake() { Initialize(engine().prefs()); }
+
+bool InitializePrefabs::Initialize(sky::PrefStore& prefs) {
+  if (prefs.hasKey(GameEnums::LEVELSCOMPLETED)) return false;
+  {
+    // One transaction: a crash part-way must not leave "levelscompleted" marking a half-written install.
+    sky::PrefBatch batch(prefs);
+    prefs.setInt(GameEnums::GAMECASH, 0);
+    prefs.setInt(GameEnums::LEVELSCOMPLETED, 1);
+    prefs.setInt(GameEnums::PENALITYSHOTSDONE, 1);
+    prefs.setInt(GameEnums::CURRENT_TOURNAMENT, 1);
+    prefs.setInt(GameEnums::TOURNAMENT_GAMES, 0);
+    prefs.setInt(GameEnums::AI_DRESS, 0);
+    prefs.setInt(GameEnums::SELECTEDCHARACTER, 1);
+    prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 0);
+    prefs.setInt(GameEnums::CURRENT_TOUR_CHAR, 1);
+    prefs.setInt(GameEnums::SHOT_POWER, 1);
+    prefs.setInt(GameEnums::SOUNDSTATUS, 1);
+    prefs.setInt(GameEnums::VIBRATESTATUS, 1);
+    std::array<int32_t, kCharacterCount> unlocked{};
+    unlocked[0] = 1;
+    PrefsIntArray::SetIntArray(prefs, GameEnums::CHARACTERSUNLOCKED, unlocked);
+  }
+  sky::log::info("Clr All");
+  return true;
+}

@@ -1,0 +1,284 @@
+#include "progress/main_menu.h"
+
+#include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
+#include "match/camera_control.h"
+#include "match/disc_script.h"
+#include "match/game_manager.h"
+#include "match/game_script.h"
+#include "match/spawn_manager.h"
+#include "progress/balance_count_up.h"
+#include "progress/game_enums.h"
+#include "services/admob_handler_pellmark.h"
+#include "services/plugin_manager.h"
+
+MainMenu* MainMenu::instance = nullptr;
+bool MainMenu::TempBool = false;
+
+namespace {
+
+constexpr int kFirstRunCurrency = 2130706432;
+constexpr const char* kReviveKey = "RewaredVideoFinished";
+
+void show(const sky::Ref<sky::GameObject>& go, bool on) {
+  if (go) go->setActive(on);
+}
+
+void showChildren(const sky::Ref<sky::GameObject>& go, bool first) {
+  if (!go) return;
+  sky::Transform& t = go->transform();
+  if (t.childCount() > 0) t.child(0)->gameObject().setActive(first);
+  if (t.childCount() > 1) t.child(1)->gameObject().setActive(!first);
+}
+
+void showDots(const std::vector<sky::Ref<sky::GameObject>>& dots, int score) {
+  for (auto& d : dots) show(d, false);
+  for (int i = 0; i < score && i < static_cast<int>(dots.size()); ++i) show(dots[static_cast<size_t>(i)], true);
+}
+
+}  // namespace
+
+const sky::OpTable* MainMenu::operations() const {
+  static const sky::OpTable ops{
+      sky::op<&MainMenu::StartGame>("StartGame"),
+      sky::op<&MainMenu::PenalityGame>("PenalityGame"),
+      sky::op<&MainMenu::OpenNewGame>("OpenNewGame"),
+      sky::op<&MainMenu::ResumeGame>("ResumeGame"),
+      sky::op<&MainMenu::removePreviousLevels>("removePreviousLevels"),
+      sky::op<&MainMenu::LoosePointBtn>("LoosePointBtn"),
+      sky::op<&MainMenu::Defend_WatchVideo>("Defend_WatchVideo"),
+      sky::op<&MainMenu::Defend_VideoSuccess>("Defend_VideoSuccess"),
+      sky::op<&MainMenu::WatchVideo_Cash>("WatchVideo_Cash"),
+      sky::op<&MainMenu::WatchVideoSuccess_Coins>("WatchVideoSuccess_Coins"),
+      sky::op<&MainMenu::ShowCharacters>("ShowCharacters"),
+      sky::op<&MainMenu::HideCharacters>("HideCharacters"),
+      sky::op<&MainMenu::ShowSettings>("ShowSettings"),
+      sky::op<&MainMenu::SoundBtnClick>("SoundBtnClick"),
+      sky::op<&MainMenu::VibrateBtnClick>("VibrateBtnClick"),
+      sky::op<&MainMenu::ChangeTeamName>("ChangeTeamName"),
+      sky::op<&MainMenu::ResetHeaderScore>("ResetHeaderScore"),
+      sky::op<&MainMenu::setSoundStatus>("setSoundStatus"),
+      sky::op<&MainMenu::RefreshCurrency>("RefreshCurrency"),
+      sky::op<&MainMenu::CharPercentFill>("CharPercentFill"),
+  };
+  return &ops;
+}
+
+void MainMenu::awake() { instance = this; }
+
+void MainMenu::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void MainMenu::start() {
+  sky::PrefStore& prefs = engine().prefs();
+  if (!prefs.hasKey("Level")) prefs.setInt("Level", 1);
+  levelNo = prefs.getInt("Level");
+  if (prefs.getInt("FirstRun", 1) == 1) {
+    sky::PrefBatch batch(prefs);
+    prefs.setInt("Bought0Items", 1);
+    prefs.setInt("SelectedDisc", 0);
+    prefs.setInt("Currency", kFirstRunCurrency);
+    prefs.setInt("FirstRun", 0);
+  }
+  ChangeTeamName("MY TEAM");
+  RefreshCurrency();
+  setSoundStatus();
+  if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
+}
+
+void MainMenu::update() {
+  if (engine().prefs().getInt(kReviveKey) == 1) ResumeGame();
+}
+
+float MainMenu::shotsForNewPoint() const {
+  if (GameManager::PenalityShot) return static_cast<float>(engine().prefs().getInt(GameEnums::PENALITYSHOTSDONE) - 1);
+  const GameManager* gm = GameManager::instance;
+  const SubClass* entry = gm ? gm->currentLayout() : nullptr;
+  return entry ? static_cast<float>(entry->ZoneNumbers.size()) : 0.0f;
+}
+
+void MainMenu::buildLevel(float shots) {
+  if (GameManager::instance) GameManager::instance->StartTheLevel(shots);
+}
+
+void MainMenu::removeLevel() {
+  GameManager* gm = GameManager::instance;
+  GameScript* gs = GameScript::instance;
+  // The disc may sit in a hand of the old level (a team-mate's, or a keeper's after his catch); it
+  // must not go down with that level. The new level's first team-mate takes it on his first frame.
+  DiscScript* disc = gs && gs->Disc ? gs->Disc : world().findObjectOfType<DiscScript>(true);
+  if (disc && disc->transform().parent()) disc->transform().setParent(nullptr, true);
+
+  SpawnManager* spawn = nullptr;
+  if (gm && gm->LevelInstantiated) spawn = gm->LevelInstantiated->getComponentInChildren<SpawnManager>(true);
+  if (!spawn) spawn = world().findObjectOfType<SpawnManager>(true);
+  if (spawn)
+    spawn->RemovePrevious();
+  else if (gm && gm->LevelInstantiated)
+    world().destroy(gm->LevelInstantiated.get());
+
+  // The controller's lists still name the old level's team-mates until the new level's first frame;
+  // a reset in between must not tie the disc to a hand that is about to go.
+  if (gs) {
+    gs->Players.clear();
+    gs->StartPoints.clear();
+    gs->EndPoints.clear();
+  }
+}
+
+void MainMenu::commonPlayReset() {
+  GameManager::WonTheMatch = false;
+  if (GameManager::instance) GameManager::instance->Reset();
+  if (CameraControl::Instance) CameraControl::Instance->Reset();
+  GameManager::Charge = 0;
+  if (GameManager::instance) GameManager::instance->RefreshCharge();
+}
+
+void MainMenu::StartGame() {
+  for (sky::GameObject* cam : world().findGameObjectsWithTag("MainCamera"))
+    if (auto* source = cam->getComponent<sky::AudioSource>()) {
+      source->stop();
+      source->loop = false;
+    }
+  GameManager::StartGame();
+  if (PlayerNameText) PlayerNameText->text = GameManager::TeamName;
+  show(GameUI, !GameManager::PenalityShot);
+  show(BonusLevelImg, GameManager::PenalityShot);
+  show(MainMenuUI, false);
+  if (CameraControl::Instance) CameraControl::Instance->SetPhase(CameraPhases::Idle);
+  ResetHeaderScore();
+  if (TempBool) ResumeGame();
+  TempBool = true;
+  if (PluginManager::Instance) PluginManager::Instance->RequestInterstitial();
+  if (AdmobHandler_Pellmark::Instance) AdmobHandler_Pellmark::Instance->ShowAdaptiveBannerView();
+}
+
+void MainMenu::PenalityGame() {
+  for (auto* s : {&WonUI, &LostUI, &GameWonUI, &GameLostUI, &GameUI}) show(*s, false);
+  show(BonusLevelImg, true);
+  removeLevel();
+  GameManager::PenalityShot = true;
+  buildLevel(shotsForNewPoint());
+  commonPlayReset();
+}
+
+void MainMenu::OpenNewGame() {
+  GameManager::WonTheMatch = false;
+  for (auto* s : {&WonUI, &LostUI, &GameWonUI, &GameLostUI}) show(*s, false);
+  show(GameUI, true);
+  show(BonusLevelImg, false);
+  removeLevel();
+  buildLevel(shotsForNewPoint());
+  commonPlayReset();
+  if (GameManager::instance) show(GameManager::instance->ChestBoxesParent, false);
+}
+
+void MainMenu::ResumeGame() {
+  engine().prefs().setInt(kReviveKey, 0);
+  show(WonUI, false);
+  show(LostUI, false);
+  show(GameUI, true);
+  removeLevel();
+  const GameManager* gm = GameManager::instance;
+  const SubClass* entry = gm ? gm->currentLayout() : nullptr;
+  buildLevel(entry ? static_cast<float>(entry->ZoneNumbers.size()) : 0.0f);
+  commonPlayReset();
+}
+
+void MainMenu::removePreviousLevels() {
+  GameManager::WonTheMatch = false;
+  for (auto* s : {&WonUI, &LostUI, &GameWonUI, &GameLostUI}) show(*s, false);
+  if (GameManager* gm = GameManager::instance) {
+    show(gm->PenalityWonUI, false);
+    show(gm->PenalityLostUI, false);
+  }
+  removeLevel();
+  commonPlayReset();
+}
+
+void MainMenu::LoosePointBtn() {
+  GameManager::WonTheMatch = false;
+  for (auto* s : {&WonUI, &LostUI, &GameWonUI, &BonusLevelImg, &GameLostUI, &GameUI}) show(*s, false);
+  if (GameManager* gm = GameManager::instance) {
+    show(gm->PenalityWonUI, false);
+    show(gm->PenalityLostUI, false);
+    show(gm->ChestBoxesParent, false);
+  }
+  GameManager::PlayerScore = 0;
+  GameManager::AIScore = 0;
+  show(MainMenuUI, true);
+  if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
+}
+
+void MainMenu::Defend_WatchVideo() {
+  if (PluginManager::Instance) PluginManager::Instance->ShowRewardedVideoAd(RewardType_Pellmark::Revive);
+}
+
+void MainMenu::Defend_VideoSuccess() { ResumeGame(); }
+
+void MainMenu::WatchVideo_Cash() {
+  if (PluginManager::Instance) PluginManager::Instance->ShowRewardedVideoAd(RewardType_Pellmark::Coins);
+}
+
+void MainMenu::WatchVideoSuccess_Coins() {
+  if (GameManager::instance) GameManager::instance->Add_Cash(50);
+}
+
+void MainMenu::ShowCharacters() { show(CharacterSelection, true); }
+
+void MainMenu::HideCharacters() {
+  show(CharacterSelection, false);
+  if (GameManager::instance) GameManager::instance->changeDressColor();
+}
+
+void MainMenu::ShowSettings() {
+  showSettings = !showSettings;
+  show(SettingsPopup, showSettings);
+  setSoundStatus();
+}
+
+void MainMenu::SoundBtnClick() {
+  sky::PrefStore& prefs = engine().prefs();
+  prefs.setInt(GameEnums::SOUNDSTATUS, prefs.getInt(GameEnums::SOUNDSTATUS) == 0 ? 1 : 0);
+  setSoundStatus();
+}
+
+void MainMenu::VibrateBtnClick() {
+  sky::PrefStore& prefs = engine().prefs();
+  prefs.setInt(GameEnums::VIBRATESTATUS, prefs.getInt(GameEnums::VIBRATESTATUS) == 0 ? 1 : 0);
+  setSoundStatus();
+}
+
+void MainMenu::ChangeTeamName(std::string Name) { GameManager::TeamName = std::move(Name); }
+
+void MainMenu::ResetHeaderScore() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  if (gm->PlayerScoreText) gm->PlayerScoreText->text = std::to_string(GameManager::PlayerScore);
+  if (gm->AIScoreText) gm->AIScoreText->text = std::to_string(GameManager::AIScore);
+  showDots(gm->AIDots, GameManager::AIScore);
+  showDots(gm->PlayerDots, GameManager::PlayerScore);
+}
+
+void MainMenu::setSoundStatus() {
+  const sky::PrefStore& prefs = engine().prefs();
+  const bool sound = prefs.getInt(GameEnums::SOUNDSTATUS) != 0;
+  showChildren(SoundBtn, sound);
+  engine().audio().listenerVolume = sound ? 1.0f : 0.0f;
+  showChildren(VibrateBtn, prefs.getInt(GameEnums::VIBRATESTATUS) != 0);
+}
+
+void MainMenu::RefreshCurrency() {
+  // Each count starts again from 0; the one before would otherwise overwrite it.
+  engine().tweens().kill(countUp_);
+  countUp_ = StartBalanceCountUp(*this);
+}
+
+void MainMenu::CharPercentFill(int newValue) {
+  const std::string text = std::to_string(newValue);
+  for (sky::Text* t : {moneyText, moneyText1, moneyText2})
+    if (t) t->text = text;
+}

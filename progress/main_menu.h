@@ -1,0 +1,70 @@
+// The menu layer of the game scene: first-start bookkeeping, the balance display, starting play
+// (matches and the penalty game), rebuilding the level for a new, revived or penalty point, the
+// way back to the menu, the menu's rewarded videos, the sound and vibration switches, and the
+// roster and settings screens.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/ui.h"
+
+class MainMenu : public sky::Behaviour {
+ public:
+  sky::Ref<sky::GameObject> MainMenuUI;
+  sky::Text* PlayerNameText = nullptr;
+  sky::Ref<sky::GameObject> GameUI;
+  sky::Ref<sky::GameObject> BonusLevelImg;
+  sky::Ref<sky::GameObject> WonUI, LostUI;
+  sky::Ref<sky::GameObject> GameWonUI, GameLostUI;
+  sky::Ref<sky::GameObject> CharacterSelection;
+  sky::Ref<sky::GameObject> SettingsPopup;
+  sky::Text* moneyText = nullptr;
+  sky::Text* moneyText1 = nullptr;
+  sky::Text* moneyText2 = nullptr;
+  int levelNo = 1;
+  static MainMenu* instance;
+  sky::Ref<sky::GameObject> SoundBtn, VibrateBtn;  // child 0 the "on" look, child 1 the "off" look
+  static bool TempBool;                            // set by the first StartGame of the process
+  bool showSettings = false;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+  const sky::OpTable* operations() const override;
+
+  void StartGame();
+  void PenalityGame();
+  void OpenNewGame();
+  void ResumeGame();
+  void removePreviousLevels();
+  void LoosePointBtn();
+  void Defend_WatchVideo();
+  void Defend_VideoSuccess();
+  void WatchVideo_Cash();
+  void WatchVideoSuccess_Coins();
+  void ShowCharacters();
+  void HideCharacters();
+  void ShowSettings();
+  void SoundBtnClick();
+  void VibrateBtnClick();
+  void ChangeTeamName(std::string Name);
+  void ResetHeaderScore();
+  void setSoundStatus();
+  void RefreshCurrency();
+  void CharPercentFill(int newValue);
+
+  // The shots argument of the level for a new point: the zone count of the current layout entry
+  // ("levelscompleted" - 1 + PlayerScore, bounded by the session), or in penalty mode
+  // "PENALITYSHOTSDONE" - 1.
+  float shotsForNewPoint() const;
+
+ private:
+  void buildLevel(float shots);
+  void commonPlayReset();
+  void removeLevel();
+  void hideResultScreens();
+  sky::TweenId countUp_{};
+};

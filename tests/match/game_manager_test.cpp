@@ -1,0 +1,154 @@
+#include "match_fixture.h"
+
+namespace {
+
+using match_test::MatchScene;
+
+class SessionTest : public ::testing::Test {
+ protected:
+  MatchScene scene;
+  void SetUp() override { scene.play(); }
+  std::string levelName() const { return scene.gm->LevelInstantiated ? scene.gm->LevelInstantiated->name() : ""; }
+  // Next play through the session's own operations (the menu does the same with OpenNewGame).
+  void nextPlay() {
+    scene.gm->LevelInstantiated->getComponent<SpawnManager>()->RemovePrevious();
+    scene.engine.step();
+    scene.gs->StartTheNewGame();
+    GameManager::StartGame();
+    scene.gm->Reset();
+    scene.engine.steps(2);
+  }
+};
+
+TEST_F(SessionTest, PlaysWalkTheLayoutTable) {
+  // Entry k has k + 2 zones (fixture), so the template name tells the entry.
+  EXPECT_EQ(levelName(), "OpponentCount_2-Level 1");
+  GameManager::PlayerScore = 1;  // the player's team scored
+  nextPlay();
+  EXPECT_EQ(levelName(), "OpponentCount_3-Level 2");
+  nextPlay();  // a lost point: same score, same entry
+  EXPECT_EQ(levelName(), "OpponentCount_3-Level 2");
+  EXPECT_EQ(scene.engine.findObjectsOfType<SpawnManager>().size(), 1u) << "one level at a time";
+}
+
+TEST_F(SessionTest, LayoutPastTheTableCyclesThroughItsEnd) {
+  sky::log::Capture log;
+  scene.engine.prefs().setInt(GameEnums::LEVELSCOMPLETED, 7);  // entry 6 of a 6-entry table
+  GameManager::PlayerScore = 0;
+  ASSERT_NE(scene.gm->currentLayout(), nullptr);
+  EXPECT_EQ(scene.gm->currentLayout(), &scene.gm->ZonesDetails[0]);
+  GameManager::PlayerScore = 2;
+  EXPECT_EQ(scene.gm->currentLayout(), &scene.gm->ZonesDetails[2]);
+}
+
+TEST_F(SessionTest, StartTheLevelPicksTheTemplateByZoneCount) {
+  scene.gm->StartTheLevel(3);
+  EXPECT_EQ(levelName(), "OpponentCount_3-Level 1");
+  EXPECT_FLOAT_EQ(scene.gm->slider->maxValue, 4);
+  {
+    sky::log::Capture log;
+    for (float bad : {0.0f, 9.0f, 2.5f}) {
+      scene.gm->StartTheLevel(bad);
+      EXPECT_FALSE(scene.gm->LevelInstantiated) << bad;
+    }
+    EXPECT_EQ(log.errorCount(), 3);
+  }
+  GameManager::PenalityShot = true;
+  scene.engine.prefs().setInt(GameEnums::PENALITYSHOTSDONE, 3);
+  scene.gm->StartTheLevel(5);
+  EXPECT_EQ(levelName(), "OpponentCount_1-PenalityLevel 3");
+  EXPECT_FLOAT_EQ(scene.gm->slider->maxValue, 1);
+}
+
+TEST_F(SessionTest, WonPointAtTwoShowsThePointScreenAndWaitsForTheDecision) {
+  GameManager::PlayerScore = 2;
+  GameManager::Charge = 2;
+  scene.gm->Won();
+  EXPECT_EQ(GameManager::PlayerScore, 3);
+  EXPECT_EQ(scene.gm->PlayerScoreText->text, "3");
+  for (auto& dot : scene.gm->PlayerDots) EXPECT_TRUE(dot->activeSelf());
+  EXPECT_TRUE(GameManager::Wonbool);
+  EXPECT_FLOAT_EQ(scene.gm->ScrollPoint_1->transform().localPosition().y, 50) << "the strip rises from 50 to 150";
+  scene.runFor(2.9f);
+  EXPECT_FALSE(scene.gm->WonUIGO->activeSelf());
+  scene.runFor(0.2f);
+  EXPECT_TRUE(scene.gm->WonUIGO->activeSelf());
+  EXPECT_FALSE(scene.gm->GameUI->activeSelf());
+  EXPECT_FLOAT_EQ(scene.gm->ScrollPoint_1->transform().localPosition().y, 150);
+  EXPECT_FLOAT_EQ(scene.gm->ScrollPoint_3->transform().localPosition().y, 150);
+  EXPECT_EQ(scene.engine.prefs().getInt(GameEnums::LEVELSCOMPLETED), 1) << "decided only by RestartGame";
+
+  GameManager::PlayerScore = 3;  // a score already at 3 never passes it
+  scene.gm->Won();
+  EXPECT_EQ(GameManager::PlayerScore, 3);
+}
+
+TEST_F(SessionTest, LostPointsAndTheMatchLost) {
+  scene.gm->Lost();
+  EXPECT_EQ(GameManager::AIScore, 1);
+  EXPECT_EQ(scene.gm->AIScoreText->text, "1");
+  scene.runFor(3.05f);
+  EXPECT_TRUE(scene.gm->LostUIGO->activeSelf());
+  scene.runFor(4.05f);  // the scheduled RestartGame decides nothing at 0-1
+  EXPECT_FALSE(scene.gm->GameOverUI->activeSelf());
+  EXPECT_EQ(GameManager::AIScore, 1);
+
+  scene.gm->LostUIGO->setActive(false);
+  GameManager::AIScore = 2;
+  scene.gm->Lost();
+  scene.runFor(3.05f);
+  EXPECT_FALSE(scene.gm->LostUIGO->activeSelf()) << "straight to the match decision";
+  EXPECT_TRUE(scene.gm->GameOverUI->activeSelf());
+  EXPECT_EQ(GameManager::AIScore, 0);
+}
+
+TEST_F(SessionTest, PenaltyResultsKeepTheScores) {
+  GameManager::PenalityShot = true;
+  GameManager::PlayerScore = 1;
+  GameManager::AIScore = 1;
+  scene.gm->Won();
+  scene.gm->Lost();
+  EXPECT_EQ(GameManager::PlayerScore, 1);
+  EXPECT_EQ(GameManager::AIScore, 1);
+  scene.runFor(3.05f);
+  EXPECT_TRUE(scene.gm->PenalityWonUI->activeSelf());
+  EXPECT_TRUE(scene.gm->PenalityLostUI->activeSelf());
+  EXPECT_FALSE(scene.gm->WonUIGO->activeSelf());
+  EXPECT_FALSE(scene.gm->LostUIGO->activeSelf());
+}
+
+TEST_F(SessionTest, ResetReturnsToTheStartOfAPlay) {
+  scene.press(540);
+  scene.drag(700);
+  scene.release(700);
+  scene.mate(0)->ThrowDisc();
+  scene.runFor(0.3f);
+  scene.disc->Kill();
+  GameManager::Charge = 3;
+  const float scale = scene.engine.time().timeScale;
+  scene.gm->Reset();
+  EXPECT_EQ(scene.gs->SegmentIndex, 0);
+  EXPECT_TRUE(scene.gs->CanAim);
+  EXPECT_FALSE(scene.gs->Aiming);
+  EXPECT_FALSE(scene.disc->Dead);
+  EXPECT_TRUE(scene.disc->gameObject().getComponent<sky::RigidBody>()->isKinematic());
+  EXPECT_FALSE(GameManager::GameOver);
+  EXPECT_FALSE(scene.gs->isInvoking("ShotReached"));
+  EXPECT_TRUE(GameManager::Started) << "Reset keeps the play running";
+  EXPECT_EQ(GameManager::Charge, 3);
+  EXPECT_EQ(GameManager::AIScore, 1);
+  EXPECT_FLOAT_EQ(scene.engine.time().timeScale, scale);
+  scene.engine.step();
+  EXPECT_TRUE(scene.disc->transform().isChildOf(*scene.mate(0)->Hand)) << "the first team-mate has it again";
+}
+
+TEST_F(SessionTest, PlayClockRunsOnlyWhileStarted) {
+  scene.runFor(1.0f);
+  EXPECT_NEAR(GameManager::time, 1.0f + 1.0f / 60, 0.02f);
+  GameManager::Started = false;
+  const float frozen = GameManager::time;
+  scene.runFor(1.0f);
+  EXPECT_FLOAT_EQ(GameManager::time, frozen);
+}
+
+}  // namespace
