@@ -1,8 +1,63 @@
 #include "content/game_content.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/content_data.h"
+#include "content/game_scene.h"
+#include "content/level_templates.h"
 #include "engine/engine.h"
+#include "engine/log/log.h"
+#include "services/plugin_host.h"
+#include "services/startup_scene.h"
+
+namespace {
+
+// Every clip the game names, with its length in seconds (the front end synthesises the sound).
+constexpr std::pair<const char*, float> kClips[] = {
+    {"soccerkick", 0.35f},          {"super_kick", 0.7f},           {"football_setdown_grass", 0.4f},
+    {"REACTION GOAL 1", 2.6f},      {"REACTION GOAL 2", 2.4f},      {"REACTION GOAL 3", 2.8f},
+    {"REACTION GOAL 4", 2.2f},      {"REACTION GOAL MISS 1", 2.0f}, {"REACTION GOAL MISS 2", 1.8f},
+    {"fireworks_1", 2.5f},          {"fireworks_2", 3.0f},          {"button_click", 0.08f},
+    {"menu_music", 16.0f},
+};
+
+// The plug-in layer's host must outlive every frame of its engine; it lives until the same engine
+// registers again or the process ends (after main's engine is gone).
+std::map<const sky::Engine*, std::unique_ptr<services::PluginHost>>& hosts() {
+  static std::map<const sky::Engine*, std::unique_ptr<services::PluginHost>> h;
+  return h;
+}
+
+services::ServicesOptions servicesOptions(const GameSettings& s) {
+  services::ServicesOptions o = services::loadServicesOptions(s.dataDir, s.assetsDir);
+  auto apply = [&o](const char* flag, const std::string& value) {
+    if (!value.empty()) services::applyServicesFlag(o, flag, value);
+  };
+  if (s.services != "default") apply("--services", s.services);
+  apply("--probe-url", s.probeUrl);
+  apply("--time-url", s.timeUrl);
+  if (s.adFill) apply("--ad-fill", std::to_string(*s.adFill));
+  if (s.adLatencyMs) apply("--ad-latency-ms", std::to_string(*s.adLatencyMs));
+  apply("--ad-reward", s.adReward);
+  return o;
+}
+
+}  // namespace
 
 void registerGameContent(sky::Engine& engine, const GameSettings& settings) {
-  (void)engine;
-  (void)settings;
+  for (const auto& [name, length] : kClips) engine.audio().addClip(name, length);
+
+  std::shared_ptr<const ContentData> data = ContentData::load(settings.assetsDir);
+  registerLevelTemplates(engine, data);
+
+  if (settings.withServices) {
+    auto& host = hosts()[&engine];
+    host = std::make_unique<services::PluginHost>(servicesOptions(settings), settings.dataDir, settings.assetsDir);
+    host->install(engine);
+    services::registerStartupScene(engine);
+  }
+  engine.registerScene(kGameScene, [data](sky::World& w) { buildGameScene(w, *data); });
 }

@@ -20,6 +20,9 @@ struct GameSettings {
   std::optional<int> adLatencyMs;
   std::string adReward;  // watch | close (headless rewarded adverts)
   bool headless = false;
+  // The plug-in layer and its start-up scene; tests of the game alone leave it out, and the game
+  // scene is then the first scene.
+  bool withServices = true;
 };
 
 void registerGameContent(sky::Engine& engine, const GameSettings& settings);

@@ -1,0 +1,115 @@
+#include "adnet/settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/log/log.h"
+
+namespace adnet {
+namespace {
+
+using nlohmann::json;
+
+std::optional<double> parseFill(double v) {
+  if (!std::isfinite(v) || v < 0.0 || v > 1.0) return std::nullopt;
+  return v;
+}
+
+std::optional<int> parseMs(long long v) {
+  if (v < 0 || v > kMaxLatencyMs) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<RewardPolicy> parsePolicy(std::string_view v) {
+  if (v == "watch") return RewardPolicy::Watch;
+  if (v == "close") return RewardPolicy::Close;
+  return std::nullopt;
+}
+
+template <class T>
+std::optional<T> parseNumber(std::string_view text) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+void bad(std::string_view key, const json& value) {
+  sky::log::error(sky::str("advert settings: bad value for \"", key, "\": ", value.dump(), "; kept the default"));
+}
+
+}  // namespace
+
+Settings parseSettings(std::string_view text, const Settings& base) {
+  Settings s = base;
+  json doc = json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    sky::log::error("advert settings: the document is not a JSON object; using the defaults");
+    return s;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    if (key == "fill") {
+      auto v = value.is_number() ? parseFill(value.get<double>()) : std::nullopt;
+      v ? void(s.fill = *v) : bad(key, value);
+    } else if (key == "latencyMs" || key == "showMs") {
+      auto v = value.is_number_integer() ? parseMs(value.get<long long>()) : std::nullopt;
+      if (!v) bad(key, value);
+      else (key == "latencyMs" ? s.latencyMs : s.showMs) = *v;
+    } else if (key == "reward") {
+      auto v = value.is_string() ? parsePolicy(value.get<std::string>()) : std::nullopt;
+      v ? void(s.reward = *v) : bad(key, value);
+    } else if (key == "seed") {
+      if (value.is_number_unsigned() && value.get<unsigned long long>() <= UINT32_MAX) {
+        s.seed = static_cast<uint32_t>(value.get<unsigned long long>());
+      } else {
+        bad(key, value);
+      }
+    } else {
+      sky::log::error(sky::str("advert settings: unknown key \"", key, "\" ignored"));
+    }
+  }
+  return s;
+}
+
+Settings loadSettings(const std::filesystem::path& file, const Settings& base) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    sky::log::error(sky::str("advert settings: cannot read ", file.string(), "; using the defaults"));
+    return base;
+  }
+  std::string text;
+  constexpr std::size_t kMax = 64 * 1024;  // a settings file is a few lines
+  text.resize(kMax + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMax) {
+    sky::log::error(sky::str("advert settings: ", file.string(), " is too large; using the defaults"));
+    return base;
+  }
+  return parseSettings(text, base);
+}
+
+bool applyFlag(Settings& s, std::string_view flag, std::string_view value) {
+  bool ok = false;
+  if (flag == "--ad-fill") {
+    auto v = parseNumber<double>(value);
+    if (v && parseFill(*v)) s.fill = *v, ok = true;
+  } else if (flag == "--ad-latency-ms") {
+    auto v = parseNumber<long long>(value);
+    if (v && parseMs(*v)) s.latencyMs = static_cast<int>(*v), ok = true;
+  } else if (flag == "--ad-reward") {
+    if (auto v = parsePolicy(value)) s.reward = *v, ok = true;
+  } else {
+    sky::log::error(sky::str("advert settings: unknown flag ", flag));
+    return false;
+  }
+  if (!ok) sky::log::error(sky::str("advert settings: bad value for ", flag, ": \"", value, "\"; ignored"));
+  return ok;
+}
+
+}  // namespace adnet

@@ -1,0 +1,288 @@
+#include "content/levels.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "content/json_fields.h"
+#include "engine/log/log.h"
+
+namespace {
+
+OpponentSpec stand(float x, float z, float range = 1.6f) {
+  OpponentSpec o;
+  o.type = EnemyType::Stationary;
+  o.at = {x, z};
+  o.CatchRange = range;
+  return o;
+}
+
+OpponentSpec shuffle(float x, float z, float turnEvery, float range, float startMove = 0.0f) {
+  OpponentSpec o;
+  o.type = EnemyType::Sideways;
+  o.at = {x, z};
+  o.TimeUntilChange = turnEvery;
+  o.CatchRange = range;
+  o.startMove = startMove;
+  o.trigger = {6.0f, 3.0f, 8.0f};
+  return o;
+}
+
+OpponentSpec runner(float x, float z, float range) {
+  OpponentSpec o;
+  o.type = EnemyType::GoUpToPlayer;
+  o.at = {x, z};
+  o.CatchRange = range;
+  o.TimeUntilChange = 1.5f;  // the shuffle once he stands before his team-mate
+  o.trigger = {5.0f, 3.0f, 6.0f};
+  return o;
+}
+
+OpponentSpec keeper(float z, float turnEvery, float range, glm::vec3 trigger) {
+  OpponentSpec o = shuffle(0.0f, z, turnEvery, range);
+  o.isGoalKeeper = true;
+  o.trigger = trigger;
+  return o;
+}
+
+// Ordered from easiest to hardest: the layout table draws from the first tiers in the first leagues.
+std::vector<ZoneSpec> defaultZones() {
+  return {
+      {"Zone_Stand_Center", {stand(0, 0)}},
+      {"Zone_Stand_Pair", {stand(-3, -2), stand(3, 2)}},
+      {"Zone_Stand_Offset", {stand(4, 0), stand(-1.5f, 4)}},
+      {"Zone_Shuffle_Slow", {shuffle(0, 0, 3.0f, 1.9f)}},
+      {"Zone_Shuffle_Pair", {shuffle(-3, -3, 2.5f, 2.0f, 1), shuffle(3, 3, 2.5f, 2.0f, -1)}},
+      {"Zone_Stand_Line", {stand(-5, 0, 2.0f), stand(0, 0, 2.0f), stand(5, 0, 2.0f)}},
+      {"Zone_Runner", {runner(0, 0, 2.2f)}},
+      {"Zone_Shuffle_Trio", {shuffle(-5, -4, 2.0f, 2.3f), shuffle(0, 0, 2.0f, 2.3f), shuffle(5, 4, 2.0f, 2.3f)}},
+      {"Zone_Runner_Guard", {runner(0, -2, 2.4f), shuffle(0, 5, 1.8f, 2.4f)}},
+      {"Zone_Runner_Pair", {runner(-3, 0, 2.6f), runner(3, 0, 2.6f)}},
+      {"Zone_Mixed_Four",
+       {stand(-6, 3, 2.7f), shuffle(-2, 0, 1.6f, 2.7f, 1), shuffle(2, 0, 1.6f, 2.7f, -1), runner(0, -4, 2.7f)}},
+      {"Zone_Fortress",
+       {shuffle(-6, -4, 1.4f, 3.0f), stand(0, -2, 3.0f), shuffle(6, 0, 1.4f, 3.0f), runner(-2, 4, 3.0f),
+        runner(2, 4, 3.0f)}},
+  };
+}
+
+std::vector<ZoneSpec> defaultGoalkeepers() {
+  std::vector<ZoneSpec> g{
+      {"Keeper_Easy", {keeper(8, 2.6f, 1.8f, {6, 3, 8})}},
+      {"Keeper_Steady", {keeper(6, 2.0f, 2.0f, {7, 3, 8})}},
+      {"Keeper_Quick", {keeper(4, 1.6f, 2.2f, {8, 3, 9})}},
+      {"Keeper_Agile", {keeper(2, 1.3f, 2.5f, {9, 3, 10})}},
+      {"Keeper_Wall", {keeper(4, 1.1f, 2.8f, {10, 3, 10}), stand(-5, 0, 2.8f), stand(5, 0, 2.8f)}},
+  };
+  for (ZoneSpec& z : g) z.goal = true;
+  return g;
+}
+
+}  // namespace
+
+std::vector<int> defaultLayoutEntry(int k, int zoneTemplateCount) {
+  if (zoneTemplateCount <= 0 || k < 0) return {1};
+  const int league = std::min(k / 12, kLeagues - 1);
+  const int within = k % 12;  // 3 x match + point
+  const int count = std::min(kMaxZonesPerPlay, 1 + league + within / 4);
+  // The hardest tier this play may meet, and the easiest; both rise with the league.
+  const int top = std::min(zoneTemplateCount, 3 + (3 * league) / 2 + within / 6);
+  const int bottom = std::max(1, top - 5);
+  const int span = top - bottom + 1;
+  std::vector<int> zones;
+  for (int i = 0; i < count; ++i) zones.push_back(bottom + (i * 5 + k * 3 + within) % span);
+  // Later passes of a play meet the harder zones.
+  std::sort(zones.begin(), zones.end());
+  return zones;
+}
+
+LevelData LevelData::defaults() {
+  LevelData d;
+  d.zones = defaultZones();
+  d.goalkeepers = defaultGoalkeepers();
+  const int entries = kLeagues * 12;
+  for (int k = 0; k < entries; ++k) d.layout.push_back(SubClass{defaultLayoutEntry(k, static_cast<int>(d.zones.size()))});
+  return d;
+}
+
+// --- the document
+
+namespace {
+
+const char* typeName(EnemyType t) {
+  switch (t) {
+    case EnemyType::Stationary: return "Stationary";
+    case EnemyType::Sideways: return "Sideways";
+    case EnemyType::GoUpToPlayer: return "GoUpToPlayer";
+  }
+  return "Stationary";
+}
+
+nlohmann::json zoneToJson(const ZoneSpec& z) {
+  nlohmann::json ops = nlohmann::json::array();
+  for (const OpponentSpec& o : z.opponents) {
+    nlohmann::json j{{"type", typeName(o.type)},
+                     {"x", o.at.x},
+                     {"z", o.at.y},
+                     {"CatchRange", o.CatchRange},
+                     {"TimeUntilChange", o.TimeUntilChange},
+                     {"startMove", o.startMove},
+                     {"trigger", {o.trigger.x, o.trigger.y, o.trigger.z}}};
+    if (o.isGoalKeeper) j["isGoalKeeper"] = true;
+    ops.push_back(std::move(j));
+  }
+  nlohmann::json j{{"name", z.name}, {"opponents", std::move(ops)}};
+  if (z.goal) j["goal"] = true;
+  return j;
+}
+
+// One zone, or nothing (with an error) when any part of it is bad.
+std::optional<ZoneSpec> zoneFromJson(const content_json::Reader& r, const nlohmann::json& j, const std::string& where) {
+  if (!j.is_object()) {
+    r.bad(where, "is not an object");
+    return std::nullopt;
+  }
+  ZoneSpec z;
+  const content_json::Reader strict{r.origin + " " + where};
+  auto name = j.find("name");
+  if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty() ||
+      name->get_ref<const std::string&>().size() > 40) {
+    r.bad(where, "needs a name of 1 to 40 bytes");
+    return std::nullopt;
+  }
+  z.name = name->get<std::string>();
+  auto goal = j.find("goal");
+  if (goal != j.end()) {
+    if (!goal->is_boolean()) {
+      r.bad(where + " goal", "is not true or false");
+      return std::nullopt;
+    }
+    z.goal = goal->get<bool>();
+  }
+  const auto* ops = strict.array(j, "opponents", kMaxOpponentsPerZone);
+  if (!ops || ops->empty()) {
+    r.bad(where, sky::str("needs 1 to ", kMaxOpponentsPerZone, " opponents"));
+    return std::nullopt;
+  }
+  for (const auto& oj : *ops) {
+    if (!oj.is_object()) {
+      r.bad(where, "has an opponent that is not an object");
+      return std::nullopt;
+    }
+    OpponentSpec o;
+    std::string type = "Stationary";
+    auto t = oj.find("type");
+    if (t != oj.end()) {
+      if (!t->is_string()) {
+        r.bad(where, "has an opponent type that is not a text");
+        return std::nullopt;
+      }
+      type = t->get<std::string>();
+    }
+    if (type == "Stationary")
+      o.type = EnemyType::Stationary;
+    else if (type == "Sideways")
+      o.type = EnemyType::Sideways;
+    else if (type == "GoUpToPlayer")
+      o.type = EnemyType::GoUpToPlayer;
+    else {
+      r.bad(where, sky::str("has the unknown opponent type \"", type, "\""));
+      return std::nullopt;
+    }
+    strict.number(oj, "x", o.at.x, -10.0f, 10.0f);
+    strict.number(oj, "z", o.at.y, -10.0f, 10.0f);
+    strict.number(oj, "CatchRange", o.CatchRange, 0.0f, 10.0f);
+    strict.number(oj, "TimeUntilChange", o.TimeUntilChange, 0.1f, 30.0f);
+    strict.number(oj, "startMove", o.startMove, -1.0f, 1.0f);
+    if (o.startMove != 0) o.startMove = o.startMove < 0 ? -1.0f : 1.0f;
+    strict.vec3(oj, "trigger", o.trigger, 30.0f);
+    o.trigger = glm::max(o.trigger, glm::vec3(0.1f));
+    auto gk = oj.find("isGoalKeeper");
+    if (gk != oj.end()) {
+      if (!gk->is_boolean()) {
+        r.bad(where, "has an isGoalKeeper that is not true or false");
+        return std::nullopt;
+      }
+      o.isGoalKeeper = gk->get<bool>();
+    }
+    z.opponents.push_back(o);
+  }
+  return z;
+}
+
+// A whole list of zones, or nothing when any entry is bad (the defaults then stay, so the layout
+// table's zone numbers keep meaning what they meant).
+std::optional<std::vector<ZoneSpec>> zonesFromJson(const content_json::Reader& r, const nlohmann::json& d,
+                                                   const char* key) {
+  const auto* list = r.array(d, key, 64);
+  if (!list) return std::nullopt;
+  if (list->empty()) {
+    r.bad(key, "is empty");
+    return std::nullopt;
+  }
+  std::vector<ZoneSpec> out;
+  for (size_t i = 0; i < list->size(); ++i) {
+    auto z = zoneFromJson(r, (*list)[i], sky::str(key, "[", i, "]"));
+    if (!z) {
+      r.bad(key, "has a bad entry; the whole list");
+      return std::nullopt;
+    }
+    out.push_back(std::move(*z));
+  }
+  return out;
+}
+
+}  // namespace
+
+LevelData parseLevels(const std::string& text, const std::string& origin) {
+  LevelData d = LevelData::defaults();
+  auto doc = content_json::parseDocument(text, origin);
+  if (!doc) return d;
+  const content_json::Reader r{origin};
+  if (auto zones = zonesFromJson(r, *doc, "zones")) d.zones = std::move(*zones);
+  if (auto keepers = zonesFromJson(r, *doc, "goalkeepers")) d.goalkeepers = std::move(*keepers);
+
+  const int zoneCount = static_cast<int>(d.zones.size());
+  if (const auto* layout = r.array(*doc, "layout", 4096)) {
+    std::vector<SubClass> table;
+    bool ok = !layout->empty();
+    for (size_t k = 0; ok && k < layout->size(); ++k) {
+      const auto& e = (*layout)[k];
+      ok = e.is_array() && !e.empty() && e.size() <= static_cast<size_t>(kMaxZonesPerPlay);
+      SubClass entry;
+      for (size_t i = 0; ok && i < e.size(); ++i) {
+        ok = e[i].is_number_integer() && e[i].get<long long>() >= 1 && e[i].get<long long>() <= zoneCount;
+        if (ok) entry.ZoneNumbers.push_back(static_cast<int>(e[i].get<long long>()));
+      }
+      if (!ok)
+        r.bad(sky::str("layout[", k, "]"),
+              sky::str("must list 1 to ", kMaxZonesPerPlay, " zone numbers from 1 to ", zoneCount, "; the whole table"));
+      table.push_back(std::move(entry));
+    }
+    if (ok) d.layout = std::move(table);
+    else if (layout->empty()) r.bad("layout", "is empty");
+  } else {
+    // The default table was made for the default zones; keep it valid for a replaced zone list.
+    for (SubClass& e : d.layout)
+      for (int& z : e.ZoneNumbers) z = std::min(z, zoneCount);
+  }
+  return d;
+}
+
+LevelData loadLevels(const std::filesystem::path& file) {
+  auto doc = content_json::readDocument(file);
+  if (!doc) return LevelData::defaults();
+  return parseLevels(doc->dump(), file.string());
+}
+
+std::string levelsToJson(const LevelData& data) {
+  nlohmann::json zones = nlohmann::json::array(), keepers = nlohmann::json::array(), layout = nlohmann::json::array();
+  for (const ZoneSpec& z : data.zones) zones.push_back(zoneToJson(z));
+  for (const ZoneSpec& z : data.goalkeepers) keepers.push_back(zoneToJson(z));
+  for (const SubClass& e : data.layout) layout.push_back(e.ZoneNumbers);
+  nlohmann::ordered_json out;
+  out["zones"] = std::move(zones);
+  out["goalkeepers"] = std::move(keepers);
+  out["layout"] = std::move(layout);
+  return out.dump(1);
+}

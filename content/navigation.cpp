@@ -1,0 +1,77 @@
+#include "content/navigation.h"
+
+#include <string_view>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/ui/ui.h"
+
+const std::vector<NavigationRow>& navigationTable() {
+  static const std::vector<NavigationRow> rows{
+      // The menu.
+      {"MainMenuUI/PlayBtn", kMenuObject, "StartGame"},
+      {"MainMenuUI/PenaltyBtn", kMenuObject, "PenalityGame"},
+      {"MainMenuUI/ShotPowerBtn", kSessionObject, "BuyShotPower"},
+      {"MainMenuUI/FreeCashBtn", kMenuObject, "WatchVideo_Cash"},
+      {"MainMenuUI/CharactersBtn", kMenuObject, "ShowCharacters"},
+      {"MainMenuUI/SettingsBtn", kMenuObject, "ShowSettings"},
+      {"SettingsPopup/Panel/SoundBtn", kMenuObject, "SoundBtnClick"},
+      {"SettingsPopup/Panel/VibrateBtn", kMenuObject, "VibrateBtnClick"},
+      {"SettingsPopup/Panel/CloseBtn", kMenuObject, "ShowSettings"},
+      {"CharacterSelection/CloseBtn", kMenuObject, "HideCharacters"},
+      // The point screens: the next point, the match decision, the revive and the way back.
+      {"WonUI/nextbtn", kSessionObject, "NewGame"},
+      {"WonUI/ContinueBtn", kSessionObject, "RestartGame"},
+      {"LostUI/nextbtn", kSessionObject, "NewGame"},
+      {"LostUI/ReviveBtn", kMenuObject, "Defend_WatchVideo"},
+      {"LostUI/MenuBtn", kMenuObject, "LoosePointBtn"},
+      // The match screens: the next match, or the menu.
+      {"GameWonUI/NextMatch", kSessionObject, "NewGame"},
+      {"GameWonUI/MenuBtn", kMenuObject, "LoosePointBtn"},
+      {"GameLostUI/RetryBtn", kSessionObject, "NewGame"},
+      {"GameLostUI/MenuBtn", kMenuObject, "LoosePointBtn"},
+  };
+  return rows;
+}
+
+sky::GameObject* findControl(sky::World& world, const std::string& path) {
+  sky::GameObject* node = world.find(kScreensCanvas, /*includeInactive=*/true);
+  std::string_view rest = path;
+  while (node && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    sky::Transform* child = node->transform().find(part);
+    node = child ? &child->gameObject() : nullptr;
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return node;
+}
+
+namespace {
+
+bool publishes(const sky::GameObject& target, std::string_view op) {
+  for (auto& c : target.components())
+    if (const sky::OpTable* ops = c->operations(); ops && ops->find(op)) return true;
+  return false;
+}
+
+}  // namespace
+
+int bindNavigation(sky::World& world) {
+  int bound = 0;
+  sky::GameObject* sound = world.find(kSoundObject, true);
+  for (const NavigationRow& row : navigationTable()) {
+    sky::GameObject* control = findControl(world, row.control);
+    sky::Button* button = control ? control->getComponent<sky::Button>() : nullptr;
+    sky::GameObject* target = world.find(row.target, true);
+    if (!button || !target || !publishes(*target, row.op)) {
+      sky::log::error(sky::str("navigation: \"", row.control, "\" -> ", row.target, ".", row.op,
+                               !button ? " has no such control" : !target ? " has no such target" : " is not published"));
+      continue;
+    }
+    if (sound && publishes(*sound, "PlayButtonSound")) button->bind(*sound, "PlayButtonSound");
+    button->bind(*target, row.op, row.arg);
+    ++bound;
+  }
+  return bound;
+}

@@ -1,0 +1,49 @@
+// Small builders for the screen widgets of the game's screens, in reference-screen pixels
+// (1080 x 1920, origin bottom left). Every widget is an object with a UIRect under its parent.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/ui.h"
+
+namespace sky {
+class GameObject;
+class World;
+}  // namespace sky
+
+namespace kit {
+
+inline const glm::vec4 kWhite{1.0f};
+inline const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
+inline const glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
+inline const glm::vec4 kGreen{0.25f, 0.75f, 0.35f, 1.0f};
+inline const glm::vec4 kBlue{0.2f, 0.5f, 0.95f, 1.0f};
+inline const glm::vec4 kRed{0.9f, 0.3f, 0.3f, 1.0f};
+inline const glm::vec4 kGrey{0.55f, 0.58f, 0.62f, 1.0f};
+
+// The root of the screens.
+sky::GameObject& canvas(sky::World& w, const std::string& name, int sortOrder);
+
+// A rectangle `size` pixels wide and high, its centre `at` pixels from the anchor point (a
+// fraction of the parent: (0.5, 0.5) is the middle, (0.5, 1) the top edge).
+sky::GameObject& rect(sky::World& w, sky::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,
+                      glm::vec2 size);
+// A rectangle that fills its parent.
+sky::GameObject& fill(sky::World& w, sky::GameObject& parent, const std::string& name);
+
+sky::Image* image(sky::GameObject& go, const std::string& sprite, glm::vec4 color = kWhite, bool raycast = false);
+sky::Text* text(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& value,
+                glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, glm::vec4 color = kWhite);
+
+// A screen: full size, with a dimmed or panel backdrop that takes presses (so the field behind
+// does not see them), hidden unless `shown`.
+sky::GameObject& screen(sky::World& w, sky::GameObject& canvas, const std::string& name, bool shown,
+                        glm::vec4 backdrop = kDim);
+// A button face with a label; bind it through the navigation table (content/navigation.h).
+sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& label,
+                        glm::vec2 anchor, glm::vec2 at, glm::vec2 size, glm::vec4 color = kGreen,
+                        const std::string& icon = "");
+
+}  // namespace kit

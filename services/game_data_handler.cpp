@@ -1,0 +1,135 @@
+#include "services/game_data_handler.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/formats/nrbf.h"
+#include "engine/log/log.h"
+#include "services/game_constants_pellmark.h"
+#include "services/json_record.h"
+
+template <class V>
+void visitFields(GameData& r, V& v) {
+  v("isRated", r.isRated);
+  v("miniMoregames", r.miniMoregames);
+  v("miniMoregamesVersion", r.miniMoregamesVersion);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::vector<uint8_t>> readWhole(const std::string& path, std::string& why) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    why = "there is no file";
+    return std::nullopt;
+  }
+  auto size = fs::file_size(path, ec);
+  if (ec) {
+    why = ec.message();
+    return std::nullopt;
+  }
+  if (size > sky::kNrbfMaxStream) {
+    why = sky::str("the file holds ", size, " bytes, more than a record can");
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    why = "the file cannot be read";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+GameDataHandler::~GameDataHandler() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameDataHandler::awake() {
+  Instance = this;
+  GameData.reset();
+}
+
+void GameDataHandler::start() { NoInternetLoadGameData(); }
+
+void GameDataHandler::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameDataHandler::onApplicationPause(bool pause) {
+  if (pause && Instance) Instance->SetLocalData(GameConstants_Pellmark::LocalGameDataPath(), Instance->GameData);
+}
+
+std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
+  std::string why;
+  auto bytes = readWhole(filepath, why);
+  std::optional<sky::GameDataRecord> record;
+  if (bytes) record = sky::readGameData(*bytes, &why);
+  if (!record) {
+    if (bytes || why != "there is no file") sky::log::error(sky::str("local data file ", filepath, " refused: ", why));
+    return {};
+  }
+  ::GameData data;
+  data.isRated = record->isRated;
+  data.miniMoregames = record->miniMoregames.value_or(std::vector<std::string>{});  // a null list reads as empty
+  data.miniMoregamesVersion = record->miniMoregamesVersion;
+  return services::json_record::dump(data);
+}
+
+void GameDataHandler::InitGameData() { GameData = ::GameData{}; }
+
+void GameDataHandler::SetLocalData(const std::string& filePath, const std::optional<::GameData>& gameData) {
+  if (!GameData || !gameData) return;
+  sky::GameDataRecord record{gameData->isRated, gameData->miniMoregames, gameData->miniMoregamesVersion};
+  std::vector<uint8_t> bytes = sky::writeGameData(record);
+  fs::path target(filePath);
+  fs::path temp = target;
+  temp += ".tmp";
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      sky::log::error(sky::str("local data file: cannot write ", temp.string()));
+      fs::remove(temp, ec);
+      return;
+    }
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    sky::log::error(sky::str("local data file: cannot replace ", target.string(), ": ", ec.message()));
+    fs::remove(temp, ec);
+  }
+}
+
+void GameDataHandler::CheckInItSave() {
+  if (Instance) Instance->SetLocalData(GameConstants_Pellmark::LocalGameDataPath(), Instance->GameData);
+}
+
+void GameDataHandler::NoInternetLoadGameData() {
+  const std::string path = GameConstants_Pellmark::LocalGameDataPath();
+  std::string text = getLocalGameData(path);
+  if (text.empty()) {
+    InitGameData();
+    SetLocalData(path, GameData);
+    return;
+  }
+  std::string why;
+  auto parsed = services::json_record::parse(text, ::GameData{}, &why);
+  if (!parsed) {  // cannot happen for text we made, but a record must never go missing
+    sky::log::error(sky::str("local data record refused: ", why));
+    InitGameData();
+    SetLocalData(path, GameData);
+    return;
+  }
+  GameData = std::move(*parsed);
+  CheckInItSave();
+}

@@ -1,0 +1,23 @@
+// The connectivity probe: one web request for a well-known page, given up after timeOut
+// seconds of frame time.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+
+class InternetHandler : public sky::Behaviour {
+ public:
+  static inline InternetHandler* Instance = nullptr;
+  float timeOut = 10;
+  float timer = 0;  // never reset: a second check starts with the time already used
+  bool failed = false;
+
+  ~InternetHandler() override;  // the static instance never outlives its object
+  void awake() override;
+  void onDestroy() override;
+
+  // The probe routine; it calls action once, with true when the page answered in time.
+  sky::Routine CheckInternetConnection(std::function<void(bool)> action);
+};

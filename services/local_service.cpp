@@ -1,0 +1,90 @@
+#include "services/local_service.h"
+
+#include <httplib.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include "engine/log/log.h"
+#include "services/date_time.h"
+
+namespace services {
+namespace {
+
+constexpr const char* kProbePage =
+    "<!DOCTYPE html>\n<html><head><title>Skydisc local service</title></head>"
+    "<body><p>Skydisc local service is running.</p></body></html>\n";
+
+}  // namespace
+
+LocalService::LocalService() = default;
+
+LocalService::~LocalService() { stop(); }
+
+bool LocalService::start(int port) {
+  if (server_) {
+    sky::log::error("local service: already running");
+    return false;
+  }
+  if (port < 0 || port > 65535) {
+    sky::log::error(sky::str("local service: bad port ", port));
+    return false;
+  }
+  auto server = std::make_unique<httplib::Server>();
+  // One request per connection, so idle keep-alive connections hold no worker thread.
+  server->set_keep_alive_max_count(1);
+  // Address reuse only: the library's default also shares the port with another listener,
+  // which would hide a busy port.
+  server->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  server->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kProbePage, "text/html"); });
+  server->Get("/time.php", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(formatTimeText(DateTime::utcNow()), "text/plain");
+  });
+  int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound <= 0) {
+    sky::log::error(sky::str("local service: cannot listen on 127.0.0.1:", port));
+    return false;
+  }
+  port_ = bound;
+  server_ = std::move(server);
+  thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
+  // stop() only takes effect once the server loop runs, so wait for it (briefly).
+  for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  sky::log::info(sky::str("local service on ", url("/")));
+  return true;
+}
+
+void LocalService::stop() {
+  if (!server_) return;
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+  server_.reset();
+  port_ = 0;
+}
+
+bool LocalService::running() const { return server_ && server_->is_running(); }
+
+std::string LocalService::url(const std::string& path) const { return sky::str("http://127.0.0.1:", port_, path); }
+
+int serveLocalUntilSignalled(int port) {
+  // Block the signals first, so the server's threads inherit the mask and sigwait gets them.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  LocalService service;
+  if (port <= 0 || !service.start(port)) {
+    sky::log::error(sky::str("local service: cannot serve on port ", port));
+    return 1;
+  }
+  int sig = 0;
+  sigwait(&set, &sig);
+  sky::log::info("local service: stopping");
+  service.stop();
+  return 0;
+}
+
+}  // namespace services

@@ -1,0 +1,41 @@
+// A small HTTP service on the loopback address for machines without internet: the probe page
+// at "/" and the time service at "/time.php" (the current UTC time as day-month-year "#"
+// hour:minute:second). It runs on its own thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace services {
+
+class LocalService {
+ public:
+  LocalService();
+  ~LocalService();  // stops
+  LocalService(const LocalService&) = delete;
+  LocalService& operator=(const LocalService&) = delete;
+
+  // Listens on 127.0.0.1:port (0: a free port). False, with a log line, when it cannot.
+  bool start(int port = 0);
+  void stop();
+  bool running() const;
+  int port() const { return port_; }
+  // "http://127.0.0.1:PORT" followed by path.
+  std::string url(const std::string& path) const;
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+// For `skydisc --serve-local PORT`: serves until the process gets SIGINT or SIGTERM.
+// Returns the process exit code.
+int serveLocalUntilSignalled(int port);
+
+}  // namespace services

@@ -1,0 +1,98 @@
+#include "services/service_settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/log/log.h"
+
+namespace services {
+namespace {
+
+constexpr std::size_t kMaxAddress = 2048;
+constexpr std::size_t kMaxSettingsFile = 64 * 1024;
+
+}  // namespace
+
+bool isServiceAddress(std::string_view url) {
+  if (url.size() > kMaxAddress) return false;
+  std::string_view rest;
+  if (url.starts_with("http://")) rest = url.substr(7);
+  else if (url.starts_with("https://")) rest = url.substr(8);
+  else return false;
+  if (rest.empty() || rest.front() == '/') return false;  // no host
+  for (char c : url) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+ServiceSettings loadServiceSettings(const std::filesystem::path& dataDir, const ServiceSettings& base) {
+  ServiceSettings s = base;
+  auto file = dataDir / kSettingsFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return s;
+  std::ifstream in(file, std::ios::binary);
+  std::string text(kMaxSettingsFile + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (!in.eof() || text.size() > kMaxSettingsFile) {
+    sky::log::error(sky::str("service settings: cannot read ", file.string(), " (missing or too large); using the defaults"));
+    return s;
+  }
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    sky::log::error(sky::str("service settings: ", file.string(), " is not a JSON object; using the defaults"));
+    return s;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    std::string* field = key == "probeUrl" ? &s.probeUrl : key == "timeUrl" ? &s.timeUrl : nullptr;
+    if (!field) {
+      sky::log::error(sky::str("service settings: unknown key \"", key, "\" ignored"));
+    } else if (!value.is_string() || !isServiceAddress(value.get<std::string>())) {
+      sky::log::error(sky::str("service settings: \"", key, "\" is not an http(s) address; kept ", *field));
+    } else {
+      *field = value.get<std::string>();
+    }
+  }
+  return s;
+}
+
+bool isServicesFlag(std::string_view flag) {
+  return flag == "--probe-url" || flag == "--time-url" || flag == "--services" || flag == "--serve-local" ||
+         flag == "--ad-fill" || flag == "--ad-latency-ms" || flag == "--ad-reward";
+}
+
+bool applyServicesFlag(ServicesOptions& o, std::string_view flag, std::string_view value) {
+  if (flag == "--probe-url" || flag == "--time-url") {
+    if (!isServiceAddress(value)) {
+      sky::log::error(sky::str(flag, ": \"", value.substr(0, 200), "\" is not an http(s) address; ignored"));
+      return false;
+    }
+    (flag == "--probe-url" ? o.urls.probeUrl : o.urls.timeUrl) = std::string(value);
+    return true;
+  }
+  if (flag == "--services") {
+    if (value != "local" && value != "offline" && value != "default") {
+      sky::log::error(sky::str("--services: unknown value \"", value.substr(0, 200), "\" (local, offline or default); ignored"));
+      return false;
+    }
+    o.localService = value == "local";
+    o.urls.offline = value == "offline";
+    return true;
+  }
+  if (flag == "--serve-local") {
+    int port = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+    if (ec != std::errc() || end != value.data() + value.size() || port < 1 || port > 65535) {
+      sky::log::error(sky::str("--serve-local: \"", value.substr(0, 200), "\" is not a port from 1 to 65535"));
+      return false;
+    }
+    o.serveLocalPort = port;
+    return true;
+  }
+  return adnet::applyFlag(o.ads, flag, value);
+}
+
+}  // namespace services
