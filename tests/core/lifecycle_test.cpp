@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "tests/core/world_frame.h"
 #include "engine/log/log.h"
 
 using namespace sky;
@@ -23,16 +24,6 @@ class Probe : public Behaviour {
   void onDestroy() override { trace.push_back(id + ".destroy"); }
 };
 
-// One frame of the world's phases, as the engine runs them (without the motion facilities).
-void frame(World& w) {
-  w.time().advance(Time::kFixedStep);
-  w.input().beginFrame();
-  w.flushNew();
-  w.runStarts();
-  w.runUpdates();
-  w.runScheduled();
-  w.runEndOfFrame();
-}
 
 Probe* probe(World& w, const std::string& id, Transform* parent = nullptr) {
   auto* p = w.createObject(id, parent).addComponent<Probe>();

@@ -4,21 +4,13 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "tests/core/world_frame.h"
 #include "engine/log/log.h"
 
 using namespace sky;
 
 namespace {
 
-void frame(World& w) {
-  w.time().advance(Time::kFixedStep);
-  w.input().beginFrame();
-  w.flushNew();
-  w.runStarts();
-  w.runUpdates();
-  w.runScheduled();
-  w.runEndOfFrame();
-}
 
 class Clock : public Behaviour {
  public:
