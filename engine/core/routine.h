@@ -7,6 +7,11 @@
 //     co_await otherRoutine();                   // runs it to its end first
 //   }
 //   startRoutine(probe());
+//
+// g++ 12 destroys a temporary awaited object twice when it holds something that is not trivially
+// copyable: a WaitUntil whose lambda captures a shared_ptr or a string must be a named variable
+// (`sky::WaitUntil w{[req] {...}}; co_await std::move(w);`). Lambdas capturing only references or
+// raw pointers are safe as temporaries.
 #pragma once
 
 #include <coroutine>

@@ -45,6 +45,12 @@ LocalRead fail(std::string error) {
   return r;
 }
 
+LocalRead refuse(std::string error) {
+  LocalRead r = fail(std::move(error));
+  r.refused = true;
+  return r;
+}
+
 bool inside(const std::filesystem::path& root, const std::filesystem::path& p) {
   auto rootIt = root.begin();
   auto pIt = p.begin();
@@ -77,22 +83,22 @@ LocalRead readFile(const std::filesystem::path& path, std::size_t maxBytes) {
 
 LocalRead readPackaged(std::string_view url, const std::filesystem::path& assetsDir, std::size_t maxBytes) {
   std::size_t at = url.find(kAssets, kJar.size());
-  if (at == std::string_view::npos) return fail(str("packaged address without \"!/assets/\": ", url));
+  if (at == std::string_view::npos) return refuse(str("packaged address without \"!/assets/\": ", url));
   auto name = decode(url.substr(at + kAssets.size()));
-  if (!name || name->empty()) return fail(str("bad packaged file name in ", url));
+  if (!name || name->empty()) return refuse(str("bad packaged file name in ", url));
   std::filesystem::path rel(*name);
   if (rel.is_absolute() || name->front() == '/' || name->find('\\') != std::string::npos) {
-    return fail(str("packaged file name must be relative: ", *name));
+    return refuse(str("packaged file name must be relative: ", *name));
   }
   for (const auto& part : rel) {
-    if (part == "..") return fail(str("packaged file name may not leave the assets folder: ", *name));
+    if (part == "..") return refuse(str("packaged file name may not leave the assets folder: ", *name));
   }
   // Links inside the assets folder may not point out of it either.
   std::error_code ec;
   auto root = std::filesystem::weakly_canonical(assetsDir, ec);
   if (ec) return fail(str("assets folder unavailable: ", assetsDir.string()));
   auto target = std::filesystem::weakly_canonical(root / rel, ec);
-  if (ec || !inside(root, target)) return fail(str("packaged file name may not leave the assets folder: ", *name));
+  if (ec || !inside(root, target)) return refuse(str("packaged file name may not leave the assets folder: ", *name));
   return readFile(target, maxBytes);
 }
 
@@ -104,10 +110,10 @@ LocalRead readLocalAddress(std::string_view url, const std::filesystem::path& as
   if (url.starts_with(kJar)) return readPackaged(url, assetsDir, maxBytes);
   if (url.starts_with(kFile)) {
     auto path = decode(url.substr(kFile.size()));
-    if (!path || path->empty()) return fail(str("bad file address: ", url));
+    if (!path || path->empty()) return refuse(str("bad file address: ", url));
     return readFile(*path, maxBytes);
   }
-  return fail(str("not a local address: ", url));
+  return refuse(str("not a local address: ", url));
 }
 
 }  // namespace sky::net

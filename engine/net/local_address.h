@@ -15,6 +15,7 @@ bool isLocalAddress(std::string_view url);
 
 struct LocalRead {
   bool ok = false;
+  bool refused = false;  // the address itself was not acceptable (as opposed to a missing file)
   std::vector<uint8_t> bytes;
   std::string error;
 };

@@ -195,7 +195,8 @@ void WebClient::run() {
     if (r->isDisposed()) return;
     if (net::isLocalAddress(r->url())) {
       auto read = net::readLocalAddress(r->url(), assetsDir_, maxBytes_);
-      if (!read.ok) log::error(str("web request for ", r->url(), " failed: ", read.error));
+      if (read.refused) log::error(str("web request for ", r->url(), " refused: ", read.error));
+      else if (!read.ok) log::info(str("web request for ", r->url(), " failed: ", read.error));
       finishChecked(*r, 0, std::move(read.bytes), read.error);
       return;
     }

@@ -206,7 +206,7 @@ TEST_F(WebClientTest, PackagedAndLocalFiles) {
       EXPECT_NE(r->error(), "") << c.address;
     }
   }
-  EXPECT_GE(cap.errorCount(), 12);  // every refusal is logged
+  EXPECT_EQ(cap.errorCount(), 8);  // every refused address is an error; missing or large files are not
 }
 
 TEST_F(WebClientTest, ManyRequestsFromSeveralThreads) {
