@@ -7,6 +7,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "engine/engine.h"
+#include "services/local_service.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     std::puts(sky::versionText().c_str());
     return 0;
   }
+
+  if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort);
 
   sky::Engine engine;
   std::string error;

@@ -108,9 +108,9 @@ const std::vector<Flag>& flags() {
        }},
       {"--serve-local", "PORT", "only serve the local time service on 127.0.0.1:PORT",
        [](Options& o, const std::string& v) {
-         return parseNumber(v, o.serveLocalPort) && o.serveLocalPort >= 0 && o.serveLocalPort <= 65535
+         return parseNumber(v, o.serveLocalPort) && o.serveLocalPort >= 1 && o.serveLocalPort <= 65535
                     ? ""
-                    : bad("--serve-local", v, "a port number 0 to 65535");
+                    : bad("--serve-local", v, "a port number 1 to 65535");
        }},
       {"--probe-url", "URL", "connectivity probe address",
        [](Options& o, const std::string& v) {

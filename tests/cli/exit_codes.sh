@@ -30,5 +30,30 @@ check bad-fill      2 "--ad-fill"                -- "$bin" --ad-fill 1.5
 check frames        0 ""                         -- "$bin" --headless --frames 100 --data-dir "$data/run"
 touch "$data/file"
 check bad-data-dir  2 "data folder"              -- "$bin" --headless --frames 1 --data-dir "$data/file/sub"
-echo "$(( 9 - fails )) passed, $fails failed"
+
+# The local time service answers on loopback until it is told to stop.
+port=$(( 20000 + RANDOM % 20000 ))
+"$bin" --serve-local "$port" 2>/dev/null &
+server=$!
+answer=""
+for _ in $(seq 1 50); do
+  if { exec 3<>"/dev/tcp/127.0.0.1/$port"; } 2>/dev/null; then
+    printf 'GET /time.php HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' >&3
+    answer=$(cat <&3)
+    exec 3>&-
+    break
+  fi
+  sleep 0.1
+done
+kill -TERM "$server" 2>/dev/null
+wait "$server"
+code=$?
+if grep -qE '[0-9]+-[0-9]+-[0-9]+#[0-9]+:[0-9]+:[0-9]+' <<<"$answer" && [ "$code" = 0 ]; then
+  echo "ok   serve-local"
+else
+  echo "FAIL serve-local: exit $code, answer: $answer" | head -c 600; echo
+  fails=$((fails + 1))
+fi
+
+echo "$(( 10 - fails )) passed, $fails failed"
 [ "$fails" -eq 0 ]
