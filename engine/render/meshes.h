@@ -5,7 +5,8 @@
 //
 // Mesh conventions: y is up and the mesh's front faces +z (its forward), sizes are about one unit
 // so the transform's scale gives the real size. Texture colours are multiplied by
-// Material::color; Material::secondColor tints the pattern where a texture has one.
+// Material::color (leave it white for jerseys and skins: each texture carries its own colours).
+// Soft shadows fall under "torso" and "disc" meshes whose MeshRenderer::castShadow is set.
 #pragma once
 
 #include <string>

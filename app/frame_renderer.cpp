@@ -1,0 +1,92 @@
+#include "app/frame_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/world.h"
+
+namespace sky {
+
+bool FrameRenderer::init(std::string* error) { return scene_.init(error) && ui_.init(error); }
+
+void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, const Button* pressed,
+                         const Toasts& toasts, const AdvertOverlay& adverts) {
+  const Viewport vp = letterbox(drawable);
+  glViewport(0, 0, drawable.x, drawable.y);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.02f, 0.03f, 0.05f, 1.0f);
+  glDepthMask(GL_TRUE);
+  // The sky covers the whole picture, so colour is cleared only where letterbox bars show.
+  const bool bars = vp.width != drawable.x || vp.height != drawable.y;
+  glClear(GL_DEPTH_BUFFER_BIT | (bars ? GL_COLOR_BUFFER_BIT : 0));
+  if (vp.width <= 0) return;
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vp.x, vp.y, vp.width, vp.height);
+  scene_.draw(world, vp, time);
+
+  ui_.begin(vp);
+  ui_.drawWidgets(world, pressed);
+  for (const AdvertOverlay::Banner& b : adverts.banners()) {
+    const Rect& r = b.rect;
+    const float h = r.size().y;
+    ui_.sprite("white", r, {0.98f, 0.98f, 1.0f, 1});
+    ui_.sprite("white", {{r.min.x, r.max.y - 6}, r.max}, {0.85f, 0.3f, 0.15f, 1});
+    const Rect badge{{r.min.x + 24, r.center().y - h * 0.22f}, {r.min.x + 24 + h * 0.6f, r.center().y + h * 0.22f}};
+    ui_.sprite("button", badge, {0.95f, 0.7f, 0.1f, 1});
+    ui_.text("AD", badge, h * 0.25f, {0.2f, 0.12f, 0.0f, 1}, TextAlign::Center, true);
+    const Rect line{{badge.max.x + 24, r.min.y}, {r.max.x - 24, r.max.y}};
+    ui_.text("Skydisc Pro: every disc skin, no waiting", line, std::min(h * 0.26f, 46.0f), {0.1f, 0.12f, 0.2f, 1},
+             TextAlign::Left, true);
+  }
+  if (auto t = toasts.visible(time)) {
+    const float size = 42;
+    const float w = std::min(ui_.textWidth(t->text, size, false) + 90.0f, 1000.0f);
+    const float lines = std::ceil((ui_.textWidth(t->text, size, false) + 1) / 910.0f);
+    const float h = 60 + lines * size * 1.25f;
+    const Rect r{{540 - w / 2, 330}, {540 + w / 2, 330 + h}};
+    ui_.sprite("panel_dark", r, {1, 1, 1, 0.92f * t->alpha});
+    ui_.text(t->text, {{r.min.x + 40, r.min.y}, {r.max.x - 40, r.max.y}}, size, {1, 1, 1, t->alpha});
+  }
+  if (auto ad = adverts.full()) drawAdvert(*ad, time);
+  ui_.end();
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void FrameRenderer::drawAdvert(const AdvertOverlay::Full& ad, double time) {
+  const Rect screen{{0, 0}, {Input::kScreenWidth, Input::kScreenHeight}};
+  ui_.sprite("white", screen, {0.09f, 0.05f, 0.2f, 1});
+  ui_.sprite("gradient", {{0, 700}, {1080, 1920}}, {0.55f, 0.2f, 0.75f, 0.8f});
+  // A made-up product: a disc spinning over its name.
+  const float spin = static_cast<float>(std::fmod(time * 140.0, 360.0));
+  const float bob = static_cast<float>(std::sin(time * 2.5) * 25.0);
+  const int skin = static_cast<int>(time / 1.5) % 8;
+  ui_.sprite("shadow", {{340, 780}, {740, 880}}, {1, 1, 1, 0.8f});
+  ui_.sprite("icon_disc_" + std::to_string(skin), {{340, 880 + bob}, {740, 1280 + bob}}, {1, 1, 1, 1}, spin);
+  ui_.text("SKYDISC PRO", {{60, 1380}, {1020, 1520}}, 110, {1, 1, 1, 1}, TextAlign::Center, true);
+  ui_.text("Every disc skin. Every jersey. No waiting.", {{80, 1280}, {1000, 1380}}, 44, {0.9f, 0.85f, 1, 1});
+  ui_.sprite("button", {{290, 520}, {790, 680}}, {0.2f, 0.8f, 0.35f, 1});
+  ui_.text("INSTALL", {{290, 520}, {790, 690}}, 64, {1, 1, 1, 1}, TextAlign::Center, true);
+  ui_.text(ad.rewarded ? "Rewarded video" : "Advert", {{50, 1800}, {700, 1880}}, 40, {1, 1, 1, 0.75f},
+           TextAlign::Left, true);
+
+  // The countdown ring, then the close control.
+  const Rect close = AdvertOverlay::closeRect();
+  const bool done = ad.secondsLeft <= 0;
+  if (!done) {
+    const Rect ring{{close.min.x - 170, close.min.y}, {close.min.x - 20, close.max.y}};
+    ui_.sprite("circle", ring, {0, 0, 0, 0.45f});
+    ui_.sprite("ring", ring, {1, 1, 1, 0.9f}, 0, FillMethod::Radial,
+               static_cast<float>(ad.secondsLeft - std::floor(ad.secondsLeft)));
+    ui_.text(std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))), ring, 60, {1, 1, 1, 1}, TextAlign::Center, true);
+  }
+  ui_.sprite("circle", close, done ? glm::vec4(1, 1, 1, 1) : glm::vec4(1, 1, 1, 0.35f));
+  ui_.sprite("icon_close", {close.min + 30.0f, close.max - 30.0f}, done ? glm::vec4(0.1f, 0.1f, 0.2f, 1) : glm::vec4(1, 1, 1, 0.9f));
+  std::string note;
+  if (ad.rewarded) note = done ? "Reward earned: close to collect" : "Closing now gives no reward";
+  if (!note.empty()) ui_.text(note, {{60, 1640}, {1020, 1720}}, 38, {1, 1, 1, 0.85f}, TextAlign::Right);
+}
+
+}  // namespace sky

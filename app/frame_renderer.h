@@ -1,0 +1,30 @@
+// One drawn frame: the letterbox bars, the 3D scene, the screens, then the front end's overlays
+// (advert banners, the toast, a full-screen advert).
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/overlays.h"
+#include "app/scene_renderer.h"
+#include "app/ui_renderer.h"
+
+namespace sky {
+
+class World;
+
+class FrameRenderer {
+ public:
+  bool init(std::string* error);
+  void draw(const World& world, glm::ivec2 drawable, double time, const Button* pressed, const Toasts& toasts,
+            const AdvertOverlay& adverts);
+  const SceneRenderer& scene() const { return scene_; }
+
+ private:
+  void drawAdvert(const AdvertOverlay::Full& ad, double time);
+  SceneRenderer scene_;
+  UiRenderer ui_;
+};
+
+}  // namespace sky

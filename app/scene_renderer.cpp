@@ -1,0 +1,620 @@
+#include "app/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/gl_util.h"
+#include "app/mesh_library.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/render/meshes.h"
+#include "engine/render/render.h"
+
+namespace sky {
+namespace {
+
+// Shading paths of the one scene program.
+enum Mode : int { kLit = 0, kField = 1, kBoards = 2, kStand = 3, kAdditive = 4, kShadow = 5, kLine = 6, kSky = 7 };
+
+// The scene shaders: one source, compiled once per shading path (MODE is defined in front), so that
+// a software rasteriser runs only the path it needs.
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iTint;
+layout(location = 9) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec2 uFog;
+out vec3 vWorld;
+out float vFog;  // how much of the haze colour, by distance
+out vec3 vView;  // towards the camera
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vTint;
+out vec4 vParams;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vTint = iTint;
+  vParams = iParams;
+  vLocal = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+  vLocalNormal = aNormal;
+#if MODE == 7
+  gl_Position = vec4(aPos.xy, 1.0, 1.0);
+  vWorld = aPos;
+  vNormal = vec3(0, 1, 0);
+  vFog = 0.0;
+  vView = vec3(0, 0, 1);
+#else
+  vec4 w = iModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  // The inverse transpose of a rotation and scale, without inverting a matrix per vertex.
+  vNormal = mat3(iModel) * (aNormal / vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
+                                           dot(iModel[2].xyz, iModel[2].xyz)));
+  gl_Position = uViewProj * w;
+  vView = uCamPos - w.xyz;
+  float f = clamp((length(vView) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  vFog = f * f * 0.8;
+#endif
+}
+)";
+
+const char* kFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vTint;
+in vec4 vParams;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in float vFog;
+in vec3 vView;
+uniform sampler2D uTex;
+uniform vec3 uSunDir;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+uniform float uTime;
+out vec4 frag;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+vec3 hsv(float h, float s, float v) {
+  vec3 k = clamp(abs(fract(vec3(h) + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 1.0);
+  return v * mix(vec3(1.0), k, s);
+}
+vec3 light(vec3 albedo, vec3 n) {
+  float sun = max(dot(n, uSunDir), 0.0);
+  vec3 ambient = mix(vec3(0.32, 0.34, 0.3), vec3(0.52, 0.6, 0.72), n.y * 0.5 + 0.5);
+  float rim = 1.0 - max(dot(n, normalize(vView)), 0.0);
+  return albedo * (ambient + vec3(1.0, 0.96, 0.88) * sun * 0.85) + rim * rim * rim * 0.18;
+}
+vec3 fog(vec3 c) { return mix(c, uSkyBottom, vFog); }
+// A line of width w (world units) at coordinate x == at, antialiased over fw (the pixel footprint).
+float lineMask(float x, float at, float w, float fw) {
+  return 1.0 - smoothstep(-fw, fw, abs(x - at) - w * 0.5);
+}
+vec3 surfaceNormal() {
+  vec3 n = normalize(vNormal);
+  return gl_FrontFacing ? n : -n;
+}
+
+void main() {
+  vec3 tinted = vColor.rgb * mix(vec3(1.0), vTint.rgb, vColor.a);
+#if MODE == 7
+  float t = clamp(vWorld.y * 0.5 + 0.5, 0.0, 1.0);
+  frag = vec4(mix(uSkyBottom, uSkyTop, t), 1.0);
+#elif MODE == 1
+  // The pitch: mown stripes across its length, grass grain, white lines (sides, ends, end zones, centre).
+  float fw = vParams.z > 0.0 ? vParams.z : 30.0;  // field width and length come from the instance
+  float fl = vParams.w > 0.0 ? vParams.w : 100.0;
+  vec2 q = vec2((vUv.x - 0.5) * fw, (vUv.y - 0.5) * fl);
+  float stripe = mod(floor(q.y / 4.0), 2.0);
+  vec3 grass = mix(vec3(0.22, 0.5, 0.18), vec3(0.27, 0.58, 0.22), stripe);
+  grass *= 0.8 + 0.35 * texture(uTex, q * 0.35).g;
+  float inside = step(abs(q.x), fw * 0.5 - 1.0 + 0.08) * step(abs(q.y), fl * 0.5 - 1.0 + 0.08);
+  float lw = 0.15;
+  vec2 px = max(fwidth(q), vec2(1e-4));
+  float m = lineMask(abs(q.x), fw * 0.5 - 1.0, lw, px.x);
+  m = max(m, lineMask(abs(q.y), fl * 0.5 - 1.0, lw, px.y));
+  m = max(m, lineMask(abs(q.y), fl * 0.5 - 1.0 - fl * 0.16, lw, px.y));
+  m = max(m, lineMask(q.y, 0.0, lw, px.y));
+  m = max(m, 1.0 - smoothstep(0.25, 0.3, length(q)));
+  vec3 albedo = mix(grass, vec3(0.95), m * inside * 0.9) * vTint.rgb;
+  // Flat ground: the light is the same everywhere, so skip the per-pixel normal.
+  vec3 ground = vec3(0.52, 0.6, 0.72) + vec3(1.0, 0.96, 0.88) * max(uSunDir.y, 0.0) * 0.85;
+  frag = vec4(fog(albedo * ground), 1.0);
+#elif MODE == 2
+  // Advert boards: a panel every 4 units along the wall, each with a bright band and a logo block.
+  float along = vLocal.z + vLocal.x;
+  float panel = floor(along / 4.0);
+  vec3 c = hsv(fract(panel * 0.618 + 0.1), 0.75, 0.9);
+  float u = fract(along / 4.0);
+  float band = step(0.62, vUv.y) * step(vUv.y, 0.72);
+  float logo = step(0.15, u) * step(u, 0.55) * step(0.25, vUv.y) * step(vUv.y, 0.5);
+  c = mix(c, vec3(1.0), max(band * 0.8, logo));
+  if (abs(vLocalNormal.y) > 0.5) c = vec3(0.85);
+  frag = vec4(fog(light(c * tinted, surfaceNormal())), 1.0);
+#elif MODE == 3
+  // Concrete steps; the risers and tops show a seated crowd, heads bobbing.
+  vec3 c = vec3(0.62, 0.64, 0.68);
+  if (vColor.a > 0.5) {
+    float sx = vLocal.x / 0.7;
+    float cell = floor(sx);
+    float h = hash(vec2(cell, floor(vWorld.y * 1.3)));
+    vec3 shirt = hsv(h, 0.7, 0.9);
+    float fx = fract(sx) - 0.5;
+    float riser = step(0.5, abs(vLocalNormal.z));
+    float top = step(0.5, vLocalNormal.y);
+    float yIn = fract(vWorld.y * 1.3);
+    float bob = 0.06 * sin(uTime * 9.0 + h * 40.0);
+    float body = step(abs(fx), 0.32) * step(yIn, 0.75 + bob) * riser;
+    float head = (1.0 - smoothstep(0.16, 0.2, length(vec2(fx, (yIn - 0.82 - bob) * 1.6)))) * riser;
+    c = mix(c, shirt, body);
+    c = mix(c, vec3(0.9, 0.72, 0.58), head);
+    c = mix(c, mix(shirt, vec3(0.2), 0.6), step(abs(fx), 0.36) * top * (0.5 + 0.5 * h));
+    c *= (h > 0.93) ? 0.4 : 1.0;  // an empty seat now and then
+    // Far away the seats are smaller than a pixel: blend to the crowd's average colour, not noise.
+    float detail = clamp(1.6 - fwidth(sx) * 2.5, 0.0, 1.0);
+    c = mix(vec3(0.6, 0.52, 0.5), c, detail);
+  }
+  frag = vec4(fog(light(c * tinted, surfaceNormal())), 1.0);
+#elif MODE == 4
+  vec4 t = texture(uTex, vUv);
+  frag = vec4(vColor.rgb * vTint.rgb * t.rgb * vParams.x, 0.0);
+#elif MODE == 5
+  float r = length(vUv - 0.5) * 2.0;
+  frag = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.2, 1.0, r)) * vParams.x * 0.55);
+#elif MODE == 6
+  frag = texture(uTex, vUv) * vTint;
+#else
+  vec4 t = texture(uTex, vUv);
+  frag = vec4(fog(light(t.rgb * tinted, surfaceNormal())), 1.0);
+#endif
+}
+)";
+
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 tint;
+  glm::vec4 params;
+};
+
+struct DrawItem {
+  int blend;  // 0 opaque, 1 shadow, 2 additive
+  int mesh;
+  GLuint texture;
+  Instance inst;
+};
+
+constexpr size_t kMaxLineVertices = 8192;
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+  struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, tex = -1, camPos = -1, sunDir = -1, skyTop = -1, skyBottom = -1, fog = -1, time = -1;
+  };
+  Program programs[8];
+  int current = -1;
+  GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+  GLuint lineVao = 0, lineVbo = 0, skyVao = 0, skyVbo = 0;
+  size_t instanceCapacity = 0;
+  struct MeshRange {
+    GLint baseVertex;
+    GLsizei count;
+    size_t firstIndex;
+    Shading shading;
+    bool doubleSided;
+  };
+  std::vector<MeshRange> meshes;
+  std::unordered_map<std::string, int> meshIndex;
+  std::unordered_map<std::string, GLuint> textures;
+  std::set<std::string> warned;
+  GLuint white = 0;
+  std::vector<DrawItem> items;          // reused every frame
+  std::vector<Instance> batch;          // reused every frame
+  std::vector<Vertex> lineVertices;     // reused every frame
+  int lastObjects = 0, lastCalls = 0;
+
+  void use(int mode) {
+    if (mode == current) return;
+    current = mode;
+    glUseProgram(programs[mode].id);
+  }
+
+  int meshOf(const std::string& name) {
+    auto it = meshIndex.find(name);
+    if (it != meshIndex.end()) return it->second;
+    if (warned.insert("mesh:" + name).second)
+      log::error(str("no mesh \"", name, "\": drawn as a box (see engine/render/meshes.h)"));
+    const int box = meshIndex.at(meshes::kBox);
+    meshIndex[name] = box;
+    return box;
+  }
+  GLuint textureOf(const std::string& name) {
+    if (name.empty()) return white;
+    auto it = textures.find(name);
+    if (it != textures.end()) return it->second;
+    GLuint t = white;
+    if (auto px = paintTexture(name))
+      t = gl::texture(*px);
+    else if (warned.insert("tex:" + name).second)
+      log::error(str("no texture \"", name, "\": drawn in the material colour"));
+    textures[name] = t;
+    return t;
+  }
+
+  void setupInstanceAttributes(size_t offsetInstances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    const size_t base = offsetInstances * sizeof(Instance);
+    for (int c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(4 + c);
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + sizeof(glm::vec4) * c));
+      glVertexAttribDivisor(4 + c, 1);
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+    glVertexAttribDivisor(8, 1);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    glVertexAttribDivisor(9, 1);
+  }
+};
+
+static void vertexLayout() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+}
+
+static void constantInstance(const glm::vec4& tint, const glm::vec4& params) {
+  for (int c = 0; c < 4; ++c) {
+    glm::vec4 col(0.0f);
+    col[c] = 1.0f;
+    glVertexAttrib4fv(4 + c, glm::value_ptr(col));
+  }
+  glVertexAttrib4fv(8, glm::value_ptr(tint));
+  glVertexAttrib4fv(9, glm::value_ptr(params));
+}
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+
+SceneRenderer::~SceneRenderer() {
+  Impl& m = *impl_;
+  if (!m.programs[0].id) return;
+  for (auto& p : m.programs) glDeleteProgram(p.id);
+  GLuint bufs[] = {m.vbo, m.ibo, m.instances, m.lineVbo, m.skyVbo};
+  glDeleteBuffers(5, bufs);
+  GLuint vaos[] = {m.vao, m.lineVao, m.skyVao};
+  glDeleteVertexArrays(3, vaos);
+  std::set<GLuint> tex{m.white};
+  for (auto& [n, t] : m.textures) tex.insert(t);
+  for (GLuint t : tex) glDeleteTextures(1, &t);
+}
+
+int SceneRenderer::drawnObjects() const { return impl_->lastObjects; }
+int SceneRenderer::drawCalls() const { return impl_->lastCalls; }
+
+bool SceneRenderer::init(std::string* error) {
+  Impl& m = *impl_;
+  for (int mode = 0; mode < 8; ++mode) {
+    const std::string head = str("#version 330 core\n#define MODE ", mode, "\n");
+    Impl::Program& p = m.programs[mode];
+    p.id = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
+    if (!p.id) return false;
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+    p.camPos = glGetUniformLocation(p.id, "uCamPos");
+    p.sunDir = glGetUniformLocation(p.id, "uSunDir");
+    p.skyTop = glGetUniformLocation(p.id, "uSkyTop");
+    p.skyBottom = glGetUniformLocation(p.id, "uSkyBottom");
+    p.fog = glGetUniformLocation(p.id, "uFog");
+    p.time = glGetUniformLocation(p.id, "uTime");
+  }
+
+  // Every mesh in one vertex and one index buffer.
+  std::vector<Vertex> verts;
+  std::vector<uint32_t> idx;
+  for (const MeshData& md : meshLibrary()) {
+    m.meshIndex[md.name] = static_cast<int>(m.meshes.size());
+    m.meshes.push_back({static_cast<GLint>(verts.size()), static_cast<GLsizei>(md.indices.size()), idx.size(), md.shading,
+                        md.doubleSided});
+    verts.insert(verts.end(), md.vertices.begin(), md.vertices.end());
+    idx.insert(idx.end(), md.indices.begin(), md.indices.end());
+  }
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(Vertex), verts.data(), GL_STATIC_DRAW);
+  vertexLayout();
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(uint32_t), idx.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.instances);
+  m.instanceCapacity = 1024;
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  glBufferData(GL_ARRAY_BUFFER, m.instanceCapacity * sizeof(Instance), nullptr, GL_STREAM_DRAW);
+  m.setupInstanceAttributes(0);
+
+  glGenVertexArrays(1, &m.lineVao);
+  glBindVertexArray(m.lineVao);
+  glGenBuffers(1, &m.lineVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.lineVbo);
+  glBufferData(GL_ARRAY_BUFFER, kMaxLineVertices * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+  vertexLayout();
+
+  glGenVertexArrays(1, &m.skyVao);
+  glBindVertexArray(m.skyVao);
+  glGenBuffers(1, &m.skyVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.skyVbo);
+  const Vertex sky[4] = {{{-1, -1, 0}, {0, 1, 0}, {0, 0}}, {{1, -1, 0}, {0, 1, 0}, {1, 0}},
+                         {{-1, 1, 0}, {0, 1, 0}, {0, 1}}, {{1, 1, 0}, {0, 1, 0}, {1, 1}}};
+  glBufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
+  vertexLayout();
+  glBindVertexArray(0);
+
+  Pixels w{1, 1, {255, 255, 255, 255}, true};
+  m.white = gl::texture(w);
+  m.lineVertices.reserve(kMaxLineVertices);
+  m.items.reserve(1024);
+  m.batch.reserve(1024);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    *error = str("OpenGL error ", e, " while uploading the meshes");
+    return false;
+  }
+  return true;
+}
+
+void SceneRenderer::draw(const World& world, const Viewport& vp, double time) {
+  Impl& m = *impl_;
+  m.lastObjects = m.lastCalls = 0;
+  const Camera* cam = world.findObjectOfType<Camera>();
+  glm::vec3 skyTop{0.25f, 0.5f, 0.9f}, skyBottom{0.75f, 0.87f, 0.97f};
+  if (cam) {
+    skyBottom = glm::vec3(cam->clearColor) * 0.5f + 0.5f;
+    skyTop = glm::vec3(cam->clearColor) * 0.8f;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  m.current = -1;
+  auto setUniforms = [&](const glm::mat4& viewProj, const glm::vec3& camPos, float fogFar) {
+    const glm::vec3 sun = glm::normalize(glm::vec3(-0.4f, 0.85f, -0.35f));
+    for (const Impl::Program& p : m.programs) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
+      glUniform3fv(p.sunDir, 1, glm::value_ptr(sun));
+      glUniform3fv(p.skyTop, 1, glm::value_ptr(skyTop));
+      glUniform3fv(p.skyBottom, 1, glm::value_ptr(skyBottom));
+      glUniform2f(p.fog, 40.0f, fogFar);
+      glUniform1f(p.time, static_cast<float>(std::fmod(time, 3600.0)));
+      glUniform1i(p.tex, 0);
+    }
+  };
+  // The sky fills whatever the scene leaves uncovered: drawn after the opaque meshes at the far
+  // plane, so its pixels are shaded once.
+  auto drawSky = [&] {
+    m.use(kSky);
+    glBindVertexArray(m.skyVao);
+    constantInstance(glm::vec4(1), glm::vec4(0));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(m.vao);
+    ++m.lastCalls;
+  };
+  if (!cam) {
+    setUniforms(glm::mat4(1.0f), glm::vec3(0.0f), 100.0f);
+    glDisable(GL_DEPTH_TEST);
+    drawSky();
+    glBindVertexArray(0);
+    return;
+  }
+
+  // The camera looks along its +z in a left-handed world; GL looks down -z, so mirror z.
+  const Transform& ct = cam->transform();
+  const glm::mat4 camWorld = glm::translate(glm::mat4(1.0f), ct.position()) * glm::mat4_cast(ct.rotation());
+  const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(camWorld);
+  const float aspect = vp.height > 0 ? static_cast<float>(vp.width) / vp.height : 9.0f / 16.0f;
+  const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 5.0f, 150.0f)), aspect,
+                                          std::max(cam->nearClip, 0.01f), std::max(cam->farClip, cam->nearClip + 1.0f));
+  const glm::vec3 camPos = ct.position();
+  setUniforms(proj * view, camPos, std::max(cam->farClip * 0.9f, 80.0f));
+
+  // Collect what to draw.
+  m.items.clear();
+  float groundY = 0;
+  bool haveGround = false;
+  const int fieldMesh = m.meshIndex.at(meshes::kField), torsoMesh = m.meshIndex.at(meshes::kTorso),
+            discMesh = m.meshIndex.at(meshes::kDisc), planeMesh = m.meshIndex.at(meshes::kPlane);
+  auto renderers = world.findObjectsOfType<MeshRenderer>();
+  for (MeshRenderer* r : renderers)
+    if (r->enabled() && r->mesh == meshes::kField) {
+      groundY = r->transform().position().y;
+      haveGround = true;
+      break;
+    }
+  for (MeshRenderer* r : renderers) {
+    if (!r->enabled()) continue;
+    const int mesh = m.meshOf(r->mesh);
+    const auto& range = m.meshes[mesh];
+    const Transform& t = r->transform();
+    glm::mat4 model = t.localToWorld();
+    const Material& mat = r->material;
+    glm::vec4 params(1.0f, 0.0f, 0.0f, 0.0f);
+    int blend = 0;
+    GLuint tex = m.textureOf(mesh == m.meshIndex.at(meshes::kField) && mat.texture.empty() ? "grass" : mat.texture);
+    const float phase = static_cast<float>(r->gameObject().handle().index % 97) * 0.37f;
+    if (range.shading == Shading::Additive) {
+      blend = 2;
+      if (mesh == m.meshIndex.at(meshes::kFlame)) {
+        const float tt = static_cast<float>(time) * 1.0f + phase;
+        model = model * glm::scale(glm::mat4(1.0f), {1 + 0.12f * std::sin(tt * 23), 1 + 0.22f * std::sin(tt * 17 + 1),
+                                                     1 + 0.12f * std::sin(tt * 19 + 2)});
+        if (mat.texture.empty()) tex = m.textureOf("flame");
+      } else {
+        // A burst expands and fades, then the next one goes off.
+        const float e = static_cast<float>(std::fmod(time * 0.55 + phase, 1.0));
+        model = model * glm::scale(glm::mat4(1.0f), glm::vec3(0.25f + 1.1f * std::sqrt(e)));
+        params.x = std::pow(1.0f - e, 1.5f) * 1.6f;
+      }
+    }
+    if (mesh == fieldMesh) {
+      params.z = glm::length(glm::vec3(model[0]));
+      params.w = glm::length(glm::vec3(model[2]));
+    }
+    m.items.push_back({blend, mesh, tex, {model, mat.color, params}});
+    // Soft blob shadows under players and the disc.
+    if (r->castShadow && haveGround && (mesh == torsoMesh || mesh == discMesh)) {
+      const glm::vec3 p = t.position();
+      const float height = p.y - groundY;
+      if (height > -0.5f && height < 12.0f) {
+        const float size = mesh == torsoMesh ? std::max(0.9f, glm::length(glm::vec3(model[0])) * 2.2f) : 0.6f + height * 0.05f;
+        const float alpha = std::clamp(1.0f - height / 12.0f, 0.0f, 1.0f);
+        glm::mat4 sm = glm::translate(glm::mat4(1.0f), {p.x, groundY + 0.02f, p.z}) *
+                       glm::scale(glm::mat4(1.0f), {size, 1, size * (mesh == torsoMesh ? 0.8f : 1.0f)});
+        m.items.push_back({1, planeMesh, m.white, {sm, glm::vec4(1), glm::vec4(alpha, 0, 0, 0)}});
+      }
+    }
+  }
+  m.lastObjects = static_cast<int>(renderers.size());
+  std::sort(m.items.begin(), m.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.blend != b.blend) return a.blend < b.blend;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.texture < b.texture;
+  });
+
+  m.batch.clear();
+  for (const DrawItem& it : m.items) m.batch.push_back(it.inst);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  if (m.batch.size() > m.instanceCapacity) {
+    m.instanceCapacity = m.batch.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, m.instanceCapacity * sizeof(Instance), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, m.instanceCapacity * sizeof(Instance), nullptr, GL_STREAM_DRAW);  // orphan
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, m.batch.size() * sizeof(Instance), m.batch.data());
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);  // the z mirror of the view turns the meshes' counter-clockwise faces around
+  int currentBlend = -1;
+  bool skyDrawn = false;
+  for (size_t i = 0; i < m.items.size();) {
+    size_t j = i + 1;
+    while (j < m.items.size() && m.items[j].blend == m.items[i].blend && m.items[j].mesh == m.items[i].mesh &&
+           m.items[j].texture == m.items[i].texture)
+      ++j;
+    const DrawItem& it = m.items[i];
+    const auto& range = m.meshes[it.mesh];
+    if (it.blend != currentBlend) {
+      if (it.blend > 0 && !skyDrawn) {
+        drawSky();
+        skyDrawn = true;
+      }
+      currentBlend = it.blend;
+      if (it.blend == 0) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+      } else if (it.blend == 1) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+      } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+      }
+    }
+    int mode = kLit;
+    if (it.blend == 1) mode = kShadow;
+    else if (range.shading == Shading::Field) mode = kField;
+    else if (range.shading == Shading::Boards) mode = kBoards;
+    else if (range.shading == Shading::Stand) mode = kStand;
+    else if (range.shading == Shading::Additive) mode = kAdditive;
+    m.use(mode);
+    if (range.doubleSided || it.blend != 0) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glBindTexture(GL_TEXTURE_2D, it.texture);
+    m.setupInstanceAttributes(i);
+    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                                      reinterpret_cast<void*>(range.firstIndex * sizeof(uint32_t)),
+                                      static_cast<GLsizei>(j - i), range.baseVertex);
+    ++m.lastCalls;
+    i = j;
+  }
+
+  if (!skyDrawn) drawSky();
+
+  // Lines: camera-facing ribbons; u runs along the line in widths, shifted by "_Offset".
+  glBindVertexArray(m.lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.lineVbo);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  m.use(kLine);
+  for (LineRenderer* line : world.findObjectsOfType<LineRenderer>()) {
+    if (!line->enabled() || line->points.size() < 2) continue;
+    const auto& pts = line->points;
+    const size_t n = std::min(pts.size(), kMaxLineVertices / 2);
+    m.lineVertices.clear();
+    const float offset = line->material.getFloat("_Offset", 0.0f);
+    float along = 0;
+    const float wRef = std::max(0.01f, (line->startWidth + line->endWidth) * 0.5f);
+    for (size_t k = 0; k < n; ++k) {
+      const glm::vec3 p = pts[k];
+      const glm::vec3 tangent = pts[std::min(k + 1, n - 1)] - pts[k > 0 ? k - 1 : 0];
+      glm::vec3 side = glm::cross(tangent, camPos - p);
+      side = glm::dot(side, side) > 1e-10f ? glm::normalize(side) : glm::vec3(1, 0, 0);
+      const float f = n > 1 ? static_cast<float>(k) / (n - 1) : 0.0f;
+      const float w = glm::mix(line->startWidth, line->endWidth, f) * 0.5f;
+      if (k > 0) along += glm::length(pts[k] - pts[k - 1]);
+      const float u = along / (wRef * 2.0f) - offset;
+      m.lineVertices.push_back({p - side * w, {0, 1, 0}, {u, 0.0f}, glm::vec4(1)});
+      m.lineVertices.push_back({p + side * w, {0, 1, 0}, {u, 1.0f}, glm::vec4(1)});
+    }
+    glBufferData(GL_ARRAY_BUFFER, kMaxLineVertices * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, m.lineVertices.size() * sizeof(Vertex), m.lineVertices.data());
+    glm::vec4 tint = line->material.color;
+    tint = glm::vec4(glm::vec3(tint) * tint.a, tint.a);  // premultiplied, like the texture
+    constantInstance(tint, glm::vec4(1, 0, 0, 0));
+    glBindTexture(GL_TEXTURE_2D, m.textureOf(line->material.texture.empty() ? meshes::kLineTexture : line->material.texture));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m.lineVertices.size()));
+    ++m.lastCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+}
+
+}  // namespace sky

@@ -1,0 +1,102 @@
+// The procedural art: every name the content may use paints, and the meshes are sound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/art.h"
+#include "app/mesh_library.h"
+#include "engine/render/meshes.h"
+
+namespace {
+
+TEST(Art, EveryDocumentedSpriteAndTexturePaints) {
+  const char* sprites[] = {"white", "panel", "panel_dark", "button", "button_round", "circle", "ring", "dot", "gradient",
+                           "shadow", "coin", "cash", "star", "star_empty", "lock", "check", "cross", "question",
+                           "placeholder", "trophy_0", "trophy_6", "trophy_locked", "chest_closed", "chest_open", "card",
+                           "card_back", "icon_disc_0", "icon_disc_11", "icon_shirt_3", "icon_trouser_0", "icon_cap_5",
+                           "icon_gloves_2", "icon_shoes_9", "portrait_0", "portrait_29", "tab_selected",
+                           "tab_unselected", "icon_play", "icon_back", "icon_close", "icon_settings", "icon_sound_on",
+                           "icon_sound_off", "icon_vibrate_on", "icon_vibrate_off", "icon_video", "icon_shop",
+                           "icon_shirt", "icon_roster", "icon_penalty", "icon_home", "icon_next", "icon_retry",
+                           "icon_gift"};
+  for (const char* name : sprites) {
+    auto px = sky::paintSprite(name);
+    ASSERT_TRUE(px) << name;
+    int opaque = 0;
+    for (size_t i = 3; i < px->rgba.size(); i += 4) opaque += px->rgba[i] > 128;
+    EXPECT_GT(opaque, 0) << name << " is blank";
+  }
+  const std::string textures[] = {sky::meshes::jerseyTeam(0), sky::meshes::jerseyTeam(29), sky::meshes::jerseyOpponent(0),
+                                  sky::meshes::jerseyOpponent(29), sky::meshes::discSkin(7), "shirt_1", "trouser_2",
+                                  "cap_3", "gloves_4", "shoes_5", "skin", "grass", "boards", "crowd", "line", "flame"};
+  for (const std::string& name : textures) EXPECT_TRUE(sky::paintTexture(name)) << name;
+  EXPECT_FALSE(sky::paintSprite("no_such_sprite"));
+  EXPECT_FALSE(sky::paintSprite("icon_nothing"));
+  EXPECT_FALSE(sky::paintTexture("jersey_team_x"));
+}
+
+TEST(Art, IndexSuffixIsStrictAndBounded) {
+  EXPECT_EQ(sky::indexAfter("jersey_team_7", "jersey_team_"), 7);
+  EXPECT_EQ(sky::indexAfter("trophy_0", "trophy_"), 0);
+  for (const char* bad : {"jersey_team_", "jersey_team_-1", "jersey_team_7a", "jersey_team_99999", "jersey_team_ 1"})
+    EXPECT_FALSE(sky::indexAfter(bad, "jersey_team_")) << bad;
+}
+
+TEST(Art, ThirtyJerseysOfEachSideLookDifferent) {
+  for (bool opponent : {false, true})
+    for (int i = 0; i < 30; ++i)
+      for (int j = i + 1; j < 30; ++j) {
+        const sky::JerseyLook a = sky::jerseyLook(opponent, i), b = sky::jerseyLook(opponent, j);
+        const bool same = glm::length(a.main - b.main) < 0.08f && glm::length(a.second - b.second) < 0.08f &&
+                          a.pattern == b.pattern;
+        EXPECT_FALSE(same) << (opponent ? "opponent " : "team ") << i << " and " << j;
+      }
+}
+
+TEST(Meshes, EveryNamedMeshIsWellFormedAndFacesOutwards) {
+  namespace m = sky::meshes;
+  const char* names[] = {m::kBox,   m::kSphere, m::kCylinder, m::kCapsule, m::kPlane,  m::kCone,  m::kField,
+                         m::kWall,  m::kStand,  m::kGoal,     m::kRing,    m::kTorso,  m::kShorts, m::kHead,
+                         m::kLimb,  m::kHand,   m::kGlove,    m::kShoe,    m::kCap,    m::kSpectator,
+                         m::kDisc,  m::kFlame,  m::kFirework, m::kRibbon};
+  EXPECT_EQ(sky::meshLibrary().size(), std::size(names));
+  for (const char* name : names) {
+    const sky::MeshData* md = sky::findMesh(name);
+    ASSERT_NE(md, nullptr) << name;
+    ASSERT_FALSE(md->indices.empty()) << name;
+    ASSERT_EQ(md->indices.size() % 3, 0u);
+    for (uint32_t i : md->indices) ASSERT_LT(i, md->vertices.size()) << name;
+    for (const sky::Vertex& v : md->vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << name;
+    // Triangle winding agrees with the normals (the renderer culls by winding).
+    int agree = 0, faces = 0;
+    for (size_t t = 0; t < md->indices.size(); t += 3) {
+      const sky::Vertex &a = md->vertices[md->indices[t]], &b = md->vertices[md->indices[t + 1]],
+                        &c = md->vertices[md->indices[t + 2]];
+      const glm::vec3 n = glm::cross(b.pos - a.pos, c.pos - a.pos);
+      if (glm::length(n) < 1e-9f) continue;
+      ++faces;
+      agree += glm::dot(n, a.normal + b.normal + c.normal) > 0;
+    }
+    EXPECT_GT(agree, faces * 95 / 100) << name;
+  }
+  // Sizes the content relies on.
+  auto extent = [](const char* name) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const sky::Vertex& v : sky::findMesh(name)->vertices) {
+      lo = glm::min(lo, v.pos);
+      hi = glm::max(hi, v.pos);
+    }
+    return std::pair{lo, hi};
+  };
+  auto [boxLo, boxHi] = extent(m::kBox);
+  EXPECT_EQ(boxLo, glm::vec3(-0.5f));
+  EXPECT_EQ(boxHi, glm::vec3(0.5f));
+  auto [fieldLo, fieldHi] = extent(m::kField);
+  EXPECT_EQ(fieldLo, glm::vec3(-0.5f, 0, -0.5f));
+  EXPECT_EQ(fieldHi, glm::vec3(0.5f, 0, 0.5f));
+  auto [limbLo, limbHi] = extent(m::kLimb);
+  EXPECT_NEAR(limbHi.y, 0.0f, 0.05f);
+  EXPECT_NEAR(limbLo.y, -1.0f, 0.1f);
+}
+
+}  // namespace
