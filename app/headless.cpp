@@ -15,6 +15,7 @@ int runHeadless(Engine& engine, const Options& options) {
     SimulatorOptions sim;
     sim.matches = options.matches;
     sim.seed = options.seed ? *options.seed : 1;
+    sim.penaltyEvery = options.penaltyEvery;
     if (!parseBotSkill(options.skill, sim.skill)) {
       std::cerr << "skydisc: unknown skill \"" << options.skill << "\" (random or careful)\n";
       return 2;

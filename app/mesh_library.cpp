@@ -1,5 +1,6 @@
 #include "app/mesh_library.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -108,6 +109,13 @@ void MeshBuilder::sphere(glm::vec3 center, glm::vec3 radii, int segments, int ri
 namespace {
 
 using V2 = std::vector<glm::vec2>;
+
+// How finely the round parts are cut: the full meshes, or the far ones (about a quarter of the
+// triangles) drawn for people a few pixels tall, where the extra edges cannot be seen.
+struct Detail {
+  bool far = false;
+  int operator()(int n, int least = 3) const { return far ? std::max(least, (n + 1) / 2) : n; }
+};
 
 glm::mat4 at(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
 glm::mat4 turn(float degrees, glm::vec3 axis) { return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis); }
@@ -247,36 +255,36 @@ MeshData ringMesh() {
   return m;
 }
 
-MeshData torsoMesh() {
+MeshData torsoMesh(Detail d = {}) {
   MeshData m = make(meshes::kTorso);
   // Hips to shoulders, broader at the top; the jersey wraps round it (u from the front).
   MeshBuilder(m).lathe({{0.0f, -0.02f}, {0.36f, 0.0f}, {0.4f, 0.15f}, {0.38f, 0.4f}, {0.46f, 0.7f}, {0.5f, 0.85f},
                         {0.42f, 0.97f}, {0.16f, 1.02f}, {0.0f, 1.03f}},
-                       14, 0.55f);
+                       d(14), 0.55f);
   return m;
 }
 
-MeshData shortsMesh() {
+MeshData shortsMesh(Detail d = {}) {
   MeshData m = make(meshes::kShorts);
   MeshBuilder b(m);
-  b.lathe({{0.0f, 0.02f}, {0.37f, 0.0f}, {0.4f, -0.35f}, {0.38f, -0.5f}, {0.0f, -0.52f}}, 12, 0.6f);
+  b.lathe({{0.0f, 0.02f}, {0.37f, 0.0f}, {0.4f, -0.35f}, {0.38f, -0.5f}, {0.0f, -0.52f}}, d(12), 0.6f);
   for (float x : {-0.2f, 0.2f}) {  // the two legs of the shorts
     b.placement = at({x, -0.45f, 0});
-    b.lathe({{0.0f, -0.56f}, {0.19f, -0.55f}, {0.2f, -0.1f}, {0.18f, 0.0f}}, 10, 1.0f);
+    b.lathe({{0.0f, -0.56f}, {0.19f, -0.55f}, {0.2f, -0.1f}, {0.18f, 0.0f}}, d(10), 1.0f);
   }
   return m;
 }
 
-MeshData headMesh() {
+MeshData headMesh(Detail d = {}) {
   MeshData m = make(meshes::kHead);
   MeshBuilder b(m);
   b.placement = at({0, 0, 0});
-  b.lathe({{0.0f, 0.08f}, {0.18f, 0.08f}, {0.2f, 0.22f}}, 10);  // neck
-  b.sphere({0, 0.55f, 0}, {0.4f, 0.46f, 0.43f}, 16, 10);
-  b.sphere({0, 0.5f, 0.42f}, {0.06f, 0.08f, 0.06f}, 8, 5);  // nose
-  for (float s : {-1.0f, 1.0f}) b.sphere({s * 0.4f, 0.52f, 0.0f}, {0.06f, 0.1f, 0.08f}, 8, 5);  // ears
+  b.lathe({{0.0f, 0.08f}, {0.18f, 0.08f}, {0.2f, 0.22f}}, d(10));  // neck
+  b.sphere({0, 0.55f, 0}, {0.4f, 0.46f, 0.43f}, d(16), d(10));
+  b.sphere({0, 0.5f, 0.42f}, {0.06f, 0.08f, 0.06f}, d(8, 4), d(5));  // nose
+  for (float s : {-1.0f, 1.0f}) b.sphere({s * 0.4f, 0.52f, 0.0f}, {0.06f, 0.1f, 0.08f}, d(8, 4), d(5));  // ears
   b.color = {0.08f, 0.07f, 0.07f, 0.0f};
-  for (float s : {-1.0f, 1.0f}) b.sphere({s * 0.15f, 0.62f, 0.37f}, {0.055f, 0.07f, 0.04f}, 8, 5);  // eyes
+  for (float s : {-1.0f, 1.0f}) b.sphere({s * 0.15f, 0.62f, 0.37f}, {0.055f, 0.07f, 0.04f}, d(8, 4), d(5));  // eyes
   b.color = {0.24f, 0.15f, 0.08f, 0.0f};  // hair on the crown and the back
   b.placement = at({0, 0.6f, -0.04f});
   V2 hair;
@@ -284,46 +292,46 @@ MeshData headMesh() {
     const float a = glm::radians(-10.0f + 100.0f * k / 6);
     hair.push_back({0.44f * std::cos(a), 0.46f * std::sin(a) + 0.02f});
   }
-  b.lathe(hair, 16, 1.02f);
+  b.lathe(hair, d(16), 1.02f);
   return m;
 }
 
-MeshData limbMesh() {
+MeshData limbMesh(Detail d = {}) {
   MeshData m = make(meshes::kLimb);
-  MeshBuilder(m).lathe(roundedTaper(-1.0f, 0.0f, 0.11f, 0.15f), 10);
+  MeshBuilder(m).lathe(roundedTaper(-1.0f, 0.0f, 0.11f, 0.15f, d(4, 2)), d(10));
   return m;
 }
 
-MeshData handMesh() {
+MeshData handMesh(Detail d = {}) {
   MeshData m = make(meshes::kHand);
   MeshBuilder b(m);
-  b.sphere({0, 0, 0}, {0.45f, 0.5f, 0.4f}, 10, 7);
-  b.sphere({0.35f, 0.15f, 0.1f}, {0.15f, 0.25f, 0.15f}, 6, 4);  // thumb
+  b.sphere({0, 0, 0}, {0.45f, 0.5f, 0.4f}, d(10), d(7));
+  b.sphere({0.35f, 0.15f, 0.1f}, {0.15f, 0.25f, 0.15f}, d(6, 4), d(4));  // thumb
   return m;
 }
 
-MeshData gloveMesh() {
+MeshData gloveMesh(Detail d = {}) {
   MeshData m = make(meshes::kGlove);
   MeshBuilder b(m);
-  b.sphere({0, -0.05f, 0}, {0.5f, 0.55f, 0.42f}, 12, 8);
-  b.sphere({0.42f, 0.12f, 0.1f}, {0.17f, 0.28f, 0.17f}, 6, 4);
+  b.sphere({0, -0.05f, 0}, {0.5f, 0.55f, 0.42f}, d(12), d(8));
+  b.sphere({0.42f, 0.12f, 0.1f}, {0.17f, 0.28f, 0.17f}, d(6, 4), d(4));
   b.color = {1, 1, 1, 0.5f};
-  b.lathe({{0.36f, 0.35f}, {0.38f, 0.5f}, {0.3f, 0.6f}}, 12, 0.85f);  // cuff
+  b.lathe({{0.36f, 0.35f}, {0.38f, 0.5f}, {0.3f, 0.6f}}, d(12), 0.85f);  // cuff
   return m;
 }
 
-MeshData shoeMesh() {
+MeshData shoeMesh(Detail d = {}) {
   MeshData m = make(meshes::kShoe);
   MeshBuilder b(m);
   b.placement = at({0, 0.2f, 0.2f}) * glm::scale(glm::mat4(1.0f), {0.38f, 0.4f, 1.0f});
-  b.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 12, 8);
+  b.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, d(12), d(8));
   b.placement = glm::mat4(1.0f);
   b.color = {0.95f, 0.95f, 0.95f, 0.0f};  // the sole
   b.box({0, 0.04f, 0.2f}, {0.36f, 0.08f, 0.98f});
   return m;
 }
 
-MeshData capMesh() {
+MeshData capMesh(Detail d = {}) {
   MeshData m = make(meshes::kCap);
   MeshBuilder b(m);
   V2 dome;
@@ -332,26 +340,26 @@ MeshData capMesh() {
     dome.push_back({0.46f * std::cos(a) + 0.001f, 0.42f * std::sin(a)});
   }
   b.placement = at({0, 0.62f, 0});
-  b.lathe(dome, 16, 1.0f, true);
+  b.lathe(dome, d(16), 1.0f, true);
   b.placement = at({0, 0.64f, 0.5f}) * turn(-8, {1, 0, 0});
   b.box({0, 0, 0}, {0.62f, 0.04f, 0.36f});  // the peak
   b.placement = glm::mat4(1.0f);
-  b.sphere({0, 1.05f, 0}, glm::vec3(0.05f), 6, 4);
+  b.sphere({0, 1.05f, 0}, glm::vec3(0.05f), d(6, 4), d(4));
   return m;
 }
 
-MeshData spectatorMesh() {
+MeshData spectatorMesh(Detail d = {}) {
   MeshData m = make(meshes::kSpectator);
   MeshBuilder b(m);
   // Shirt (tinted by the material), skin and trousers keep their own colours.
-  b.lathe({{0.0f, 0.28f}, {0.17f, 0.3f}, {0.2f, 0.55f}, {0.22f, 0.68f}, {0.12f, 0.74f}, {0.0f, 0.75f}}, 8, 0.6f);
+  b.lathe({{0.0f, 0.28f}, {0.17f, 0.3f}, {0.2f, 0.55f}, {0.22f, 0.68f}, {0.12f, 0.74f}, {0.0f, 0.75f}}, d(8, 5), 0.6f);
   for (float s : {-1.0f, 1.0f}) {
     b.placement = at({s * 0.22f, 0.68f, 0.02f}) * turn(s * 150.0f, {0, 0, 1});  // arms up, cheering
-    b.lathe(roundedTaper(-0.3f, 0.0f, 0.045f, 0.06f, 2), 6);
+    b.lathe(roundedTaper(-0.3f, 0.0f, 0.045f, 0.06f, d(2, 1)), d(6, 4));
   }
   b.placement = glm::mat4(1.0f);
   b.color = {0.93f, 0.74f, 0.6f, 0.0f};
-  b.sphere({0, 0.85f, 0}, {0.12f, 0.13f, 0.12f}, 10, 6);
+  b.sphere({0, 0.85f, 0}, {0.12f, 0.13f, 0.12f}, d(10), d(6));
   b.color = {0.2f, 0.22f, 0.32f, 0.0f};
   for (float s : {-1.0f, 1.0f}) b.box({s * 0.09f, 0.2f, 0.1f}, {0.12f, 0.12f, 0.34f});
   return m;
@@ -427,9 +435,18 @@ MeshData ribbonMesh() {
 std::vector<MeshData> buildAll() {
   std::vector<MeshData> all;
   for (auto f : {boxMesh, sphereMesh, cylinderMesh, capsuleMesh, planeMesh, coneMesh, fieldMesh, wallMesh, standMesh,
-                 goalMesh, ringMesh, torsoMesh, shortsMesh, headMesh, limbMesh, handMesh, gloveMesh, shoeMesh, capMesh,
-                 spectatorMesh, discMesh, flameMesh, fireworkMesh, ribbonMesh})
+                 goalMesh, ringMesh})
     all.push_back(f());
+  for (auto f : {torsoMesh, shortsMesh, headMesh, limbMesh, handMesh, gloveMesh, shoeMesh, capMesh, spectatorMesh})
+    all.push_back(f({}));
+  for (auto f : {discMesh, flameMesh, fireworkMesh, ribbonMesh}) all.push_back(f());
+  return all;
+}
+
+std::vector<MeshData> buildFar() {
+  std::vector<MeshData> all;
+  for (auto f : {torsoMesh, shortsMesh, headMesh, limbMesh, handMesh, gloveMesh, shoeMesh, capMesh, spectatorMesh})
+    all.push_back(f(Detail{true}));
   return all;
 }
 
@@ -437,6 +454,11 @@ std::vector<MeshData> buildAll() {
 
 const std::vector<MeshData>& meshLibrary() {
   static const std::vector<MeshData> all = buildAll();
+  return all;
+}
+
+const std::vector<MeshData>& farMeshLibrary() {
+  static const std::vector<MeshData> all = buildFar();
   return all;
 }
 

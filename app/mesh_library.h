@@ -38,6 +38,9 @@ struct MeshData {
 
 // Every mesh the game names, in a fixed order.
 const std::vector<MeshData>& meshLibrary();
+// Coarser versions of the people's round parts, under the same names, for when they are only a
+// few pixels tall (the renderer swaps them in by on-screen size).
+const std::vector<MeshData>& farMeshLibrary();
 // The mesh of that name, or null.
 const MeshData* findMesh(std::string_view name);
 

@@ -179,6 +179,8 @@ void main() {
   frag = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.2, 1.0, r)) * vParams.x * 0.55);
 #elif MODE == 6
   frag = texture(uTex, vUv) * vTint;
+#elif MODE == 99
+  frag = vec4(0.5, 0.5, 0.5, 1.0);
 #else
   vec4 t = texture(uTex, vUv);
   frag = vec4(fog(light(t.rgb * tinted, surfaceNormal())), 1.0);
@@ -212,13 +214,15 @@ struct SceneRenderer::Impl {
   int current = -1;
   GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
   GLuint lineVao = 0, lineVbo = 0, skyVao = 0, skyVbo = 0;
-  size_t instanceCapacity = 0;
   struct MeshRange {
     GLint baseVertex;
     GLsizei count;
     size_t firstIndex;
     Shading shading;
     bool doubleSided;
+    glm::vec3 centre{0.0f};  // bounding sphere in the mesh's own units
+    float radius = 0;
+    int far = -1;  // the coarser version, or -1
   };
   std::vector<MeshRange> meshes;
   std::unordered_map<std::string, int> meshIndex;
@@ -228,6 +232,13 @@ struct SceneRenderer::Impl {
   std::vector<DrawItem> items;          // reused every frame
   std::vector<Instance> batch;          // reused every frame
   std::vector<Vertex> lineVertices;     // reused every frame
+  struct Line {
+    GLint first;
+    GLsizei count;
+    glm::vec4 tint;
+    GLuint texture;
+  };
+  std::vector<Line> lines;  // reused every frame
   int lastObjects = 0, lastCalls = 0;
 
   void use(int mode) {
@@ -319,7 +330,8 @@ int SceneRenderer::drawCalls() const { return impl_->lastCalls; }
 bool SceneRenderer::init(std::string* error) {
   Impl& m = *impl_;
   for (int mode = 0; mode < 8; ++mode) {
-    const std::string head = str("#version 330 core\n#define MODE ", mode, "\n");
+    std::string head = str("#version 330 core\n#define MODE ", mode, "\n");  // TIMING-TMP
+    if (getenv("SKY_CHEAP") && atoi(getenv("SKY_CHEAP")) == mode) head = "#version 330 core\n#define MODE 99\n";  // TIMING-TMP
     Impl::Program& p = m.programs[mode];
     p.id = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
     if (!p.id) return false;
@@ -333,15 +345,28 @@ bool SceneRenderer::init(std::string* error) {
     p.time = glGetUniformLocation(p.id, "uTime");
   }
 
-  // Every mesh in one vertex and one index buffer.
+  // Every mesh (and the far versions after them) in one vertex and one index buffer.
   std::vector<Vertex> verts;
   std::vector<uint32_t> idx;
-  for (const MeshData& md : meshLibrary()) {
-    m.meshIndex[md.name] = static_cast<int>(m.meshes.size());
+  auto add = [&](const MeshData& md) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const Vertex& v : md.vertices) {
+      lo = glm::min(lo, v.pos);
+      hi = glm::max(hi, v.pos);
+    }
+    const glm::vec3 centre = md.vertices.empty() ? glm::vec3(0.0f) : (lo + hi) * 0.5f;
+    float radius = 0;
+    for (const Vertex& v : md.vertices) radius = std::max(radius, glm::length(v.pos - centre));
     m.meshes.push_back({static_cast<GLint>(verts.size()), static_cast<GLsizei>(md.indices.size()), idx.size(), md.shading,
-                        md.doubleSided});
+                        md.doubleSided, centre, radius});
     verts.insert(verts.end(), md.vertices.begin(), md.vertices.end());
     idx.insert(idx.end(), md.indices.begin(), md.indices.end());
+    return static_cast<int>(m.meshes.size() - 1);
+  };
+  for (const MeshData& md : meshLibrary()) m.meshIndex[md.name] = add(md);
+  for (const MeshData& md : farMeshLibrary()) {
+    const int near = m.meshIndex.at(md.name);
+    m.meshes[near].far = add(md);
   }
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
@@ -353,16 +378,13 @@ bool SceneRenderer::init(std::string* error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(uint32_t), idx.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &m.instances);
-  m.instanceCapacity = 1024;
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-  glBufferData(GL_ARRAY_BUFFER, m.instanceCapacity * sizeof(Instance), nullptr, GL_STREAM_DRAW);
   m.setupInstanceAttributes(0);
 
   glGenVertexArrays(1, &m.lineVao);
   glBindVertexArray(m.lineVao);
   glGenBuffers(1, &m.lineVbo);
   glBindBuffer(GL_ARRAY_BUFFER, m.lineVbo);
-  glBufferData(GL_ARRAY_BUFFER, kMaxLineVertices * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
   vertexLayout();
 
   glGenVertexArrays(1, &m.skyVao);
@@ -456,18 +478,36 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time) {
       haveGround = true;
       break;
     }
+  // Frustum planes (normalised, inside >= 0) of the view, to leave out what cannot be seen.
+  const glm::mat4 viewProj = proj * view;
+  glm::vec4 planes[6];
+  for (int k = 0; k < 3; ++k) {
+    const glm::vec4 row3{viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]};
+    const glm::vec4 rowk{viewProj[0][k], viewProj[1][k], viewProj[2][k], viewProj[3][k]};
+    planes[2 * k] = row3 + rowk;
+    planes[2 * k + 1] = row3 - rowk;
+  }
+  for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  auto visible = [&](glm::vec3 c, float radius) {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+    return true;
+  };
+  // Pixels per world unit at unit distance, for the on-screen size of a mesh.
+  const float pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(vp.height);
+  constexpr float kFarBelowPixels = 28.0f;  // on-screen diameter under which the coarse mesh is drawn
+
   for (MeshRenderer* r : renderers) {
     if (!r->enabled()) continue;
-    const int mesh = m.meshOf(r->mesh);
-    const auto& range = m.meshes[mesh];
+    int mesh = m.meshOf(r->mesh);
     const Transform& t = r->transform();
     glm::mat4 model = t.localToWorld();
     const Material& mat = r->material;
     glm::vec4 params(1.0f, 0.0f, 0.0f, 0.0f);
     int blend = 0;
-    GLuint tex = m.textureOf(mesh == m.meshIndex.at(meshes::kField) && mat.texture.empty() ? "grass" : mat.texture);
+    GLuint tex = m.textureOf(mesh == fieldMesh && mat.texture.empty() ? "grass" : mat.texture);
     const float phase = static_cast<float>(r->gameObject().handle().index % 97) * 0.37f;
-    if (range.shading == Shading::Additive) {
+    if (m.meshes[mesh].shading == Shading::Additive) {
       blend = 2;
       if (mesh == m.meshIndex.at(meshes::kFlame)) {
         const float tt = static_cast<float>(time) * 1.0f + phase;
@@ -485,21 +525,32 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time) {
       params.z = glm::length(glm::vec3(model[0]));
       params.w = glm::length(glm::vec3(model[2]));
     }
-    m.items.push_back({blend, mesh, tex, {model, mat.color, params}});
-    // Soft blob shadows under players and the disc.
+    // Soft blob shadows under players and the disc (tested for sight on their own: a shadow can
+    // show while its player is just out of the picture).
     if (r->castShadow && haveGround && (mesh == torsoMesh || mesh == discMesh)) {
       const glm::vec3 p = t.position();
       const float height = p.y - groundY;
       if (height > -0.5f && height < 12.0f) {
         const float size = mesh == torsoMesh ? std::max(0.9f, glm::length(glm::vec3(model[0])) * 2.2f) : 0.6f + height * 0.05f;
         const float alpha = std::clamp(1.0f - height / 12.0f, 0.0f, 1.0f);
-        glm::mat4 sm = glm::translate(glm::mat4(1.0f), {p.x, groundY + 0.02f, p.z}) *
-                       glm::scale(glm::mat4(1.0f), {size, 1, size * (mesh == torsoMesh ? 0.8f : 1.0f)});
-        m.items.push_back({1, planeMesh, m.white, {sm, glm::vec4(1), glm::vec4(alpha, 0, 0, 0)}});
+        const glm::vec3 at{p.x, groundY + 0.02f, p.z};
+        if (visible(at, size * 0.71f)) {
+          glm::mat4 sm = glm::translate(glm::mat4(1.0f), at) *
+                         glm::scale(glm::mat4(1.0f), {size, 1, size * (mesh == torsoMesh ? 0.8f : 1.0f)});
+          m.items.push_back({1, planeMesh, m.white, {sm, glm::vec4(1), glm::vec4(alpha, 0, 0, 0)}});
+        }
       }
     }
+    const Impl::MeshRange& range = m.meshes[mesh];
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const glm::vec3 centre{model * glm::vec4(range.centre, 1.0f)};
+    const float radius = range.radius * scale;
+    if (!visible(centre, radius)) continue;
+    if (range.far >= 0 && 2.0f * radius * pixelsPerUnit < kFarBelowPixels * glm::length(centre - camPos)) mesh = range.far;
+    m.items.push_back({blend, mesh, tex, {model, mat.color, params}});
   }
-  m.lastObjects = static_cast<int>(renderers.size());
+  for (const DrawItem& it : m.items) m.lastObjects += it.blend != 1;
   std::sort(m.items.begin(), m.items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.blend != b.blend) return a.blend < b.blend;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -510,12 +561,8 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time) {
   for (const DrawItem& it : m.items) m.batch.push_back(it.inst);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-  if (m.batch.size() > m.instanceCapacity) {
-    m.instanceCapacity = m.batch.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, m.instanceCapacity * sizeof(Instance), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, m.instanceCapacity * sizeof(Instance), nullptr, GL_STREAM_DRAW);  // orphan
-  }
+  // Fresh storage of exactly this frame's size: a software driver clears whatever it allocates.
+  glBufferData(GL_ARRAY_BUFFER, m.batch.size() * sizeof(Instance), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, m.batch.size() * sizeof(Instance), m.batch.data());
 
   glEnable(GL_DEPTH_TEST);
@@ -582,11 +629,13 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   m.use(kLine);
+  m.lineVertices.clear();
+  m.lines.clear();
   for (LineRenderer* line : world.findObjectsOfType<LineRenderer>()) {
     if (!line->enabled() || line->points.size() < 2) continue;
     const auto& pts = line->points;
     const size_t n = std::min(pts.size(), kMaxLineVertices / 2);
-    m.lineVertices.clear();
+    const size_t first = m.lineVertices.size();
     const float offset = line->material.getFloat("_Offset", 0.0f);
     float along = 0;
     const float wRef = std::max(0.01f, (line->startWidth + line->endWidth) * 0.5f);
@@ -602,13 +651,21 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time) {
       m.lineVertices.push_back({p - side * w, {0, 1, 0}, {u, 0.0f}, glm::vec4(1)});
       m.lineVertices.push_back({p + side * w, {0, 1, 0}, {u, 1.0f}, glm::vec4(1)});
     }
-    glBufferData(GL_ARRAY_BUFFER, kMaxLineVertices * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, m.lineVertices.size() * sizeof(Vertex), m.lineVertices.data());
     glm::vec4 tint = line->material.color;
     tint = glm::vec4(glm::vec3(tint) * tint.a, tint.a);  // premultiplied, like the texture
-    constantInstance(tint, glm::vec4(1, 0, 0, 0));
-    glBindTexture(GL_TEXTURE_2D, m.textureOf(line->material.texture.empty() ? meshes::kLineTexture : line->material.texture));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m.lineVertices.size()));
+    m.lines.push_back({static_cast<GLint>(first), static_cast<GLsizei>(m.lineVertices.size() - first), tint,
+                       m.textureOf(line->material.texture.empty() ? meshes::kLineTexture : line->material.texture)});
+  }
+  if (!m.lines.empty()) {
+    // Every line in one upload: a buffer rewritten per line makes a software driver wait for the
+    // draw that used it before.
+    glBufferData(GL_ARRAY_BUFFER, m.lineVertices.size() * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, m.lineVertices.size() * sizeof(Vertex), m.lineVertices.data());
+  }
+  for (const Impl::Line& l : m.lines) {
+    constantInstance(l.tint, glm::vec4(1, 0, 0, 0));
+    glBindTexture(GL_TEXTURE_2D, l.texture);
+    glDrawArrays(GL_TRIANGLE_STRIP, l.first, l.count);
     ++m.lastCalls;
   }
   glDepthMask(GL_TRUE);

@@ -21,7 +21,7 @@ class SceneRenderer {
   // Draws into the viewport (already cleared by the caller); time drives flames, fireworks and the crowd.
   void draw(const World& world, const Viewport& viewport, double time);
 
-  // Counters of the last draw, for the benchmark and tests.
+  // Counters of the last draw (meshes in sight, draw calls), for the benchmark and tests.
   int drawnObjects() const;
   int drawCalls() const;
 

@@ -82,7 +82,6 @@ struct SpriteTex {
   int width, height, border;
 };
 
-constexpr size_t kMaxVertices = 6 * 8192;
 
 glm::vec4 premultiply(glm::vec4 c) { return {glm::vec3(c) * c.a, c.a}; }
 
@@ -114,26 +113,53 @@ struct UiRenderer::Impl {
     return sprites[key] = SpriteTex{gl::texture(*px), px->width, px->height, spriteBorder(key)};
   }
 
+  // A run of vertices drawn with one texture and one shader variant.
+  struct Batch {
+    GLuint tex;
+    int kind;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<Batch> batches;
+  size_t bufferBytes = 0;
+
+  // Closes the open run of vertices as a batch.
+  void cut() {
+    const size_t drawn = batches.empty() ? 0 : batches.back().first + batches.back().count;
+    if (verts.size() > drawn)
+      batches.push_back({currentSprite, currentKind, static_cast<GLint>(drawn), static_cast<GLsizei>(verts.size() - drawn)});
+  }
+
+  // The whole frame's screens go up in one buffer upload, then draw batch by batch: a software
+  // driver pays for every buffer it has to allocate, so one per frame, not one per texture change.
   void flush() {
-    if (verts.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(UiVertex), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, verts.size() * sizeof(UiVertex), verts.data());
-    glUseProgram(programs[currentKind]);
-    glBindTexture(GL_TEXTURE_2D, currentSprite);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-    ++calls;
+    cut();
+    if (!batches.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, vbo);
+      const size_t bytes = verts.size() * sizeof(UiVertex);
+      if (bytes > bufferBytes) bufferBytes = std::max(bytes, bufferBytes * 2);
+      glBufferData(GL_ARRAY_BUFFER, bufferBytes, nullptr, GL_STREAM_DRAW);  // orphans last frame's
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, verts.data());
+      int kind = -1;
+      GLuint tex = 0;
+      for (const Batch& b : batches) {
+        if (b.kind != kind) glUseProgram(programs[kind = b.kind]);
+        if (b.tex != tex) glBindTexture(GL_TEXTURE_2D, tex = b.tex);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++calls;
+      }
+    }
+    batches.clear();
     verts.clear();
   }
 
   // Starts a new batch when the texture or the shader variant changes.
   void use(GLuint tex, int kind) {
     if (tex != currentSprite || kind != currentKind) {
-      flush();
+      cut();
       currentSprite = tex;
       currentKind = kind;
     }
-    if (verts.size() + 6 * 9 > kMaxVertices) flush();
   }
 
   // One quad; corners given bottom-left, bottom-right, top-right, top-left.
@@ -190,7 +216,6 @@ bool UiRenderer::init(std::string* error) {
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(UiVertex), nullptr, GL_STREAM_DRAW);
   const GLsizei stride = sizeof(UiVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
@@ -203,7 +228,8 @@ bool UiRenderer::init(std::string* error) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, fill)));
   glBindVertexArray(0);
-  m.verts.reserve(kMaxVertices);
+  m.verts.reserve(6 * 2048);
+  m.batches.reserve(256);
   m.spriteOf("white");
   return true;
 }
@@ -296,7 +322,6 @@ void UiRenderer::text(std::string_view s, const Rect& r, float size, glm::vec4 c
     const float w = font.layoutLine(line, size, &m.quads);
     float x = align == TextAlign::Left ? r.min.x : align == TextAlign::Right ? r.max.x - w : centre.x - w * 0.5f;
     for (const Font::Quad& q : m.quads) {
-      if (m.verts.size() + 6 > kMaxVertices) m.use(bold ? m.boldTex : m.fontTex, Impl::kText);
       const glm::vec2 p0{x + q.x0, baseline - q.y1}, p1{x + q.x1, baseline - q.y0};
       const glm::vec2 p[4] = {place(p0), place({p1.x, p0.y}), place(p1), place({p0.x, p1.y})};
       const glm::vec2 uv[4] = {{q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}, {q.u0, q.v0}};

@@ -36,7 +36,12 @@ services::ServicesOptions servicesOptions(const GameSettings& s) {
   auto apply = [&o](const char* flag, const std::string& value) {
     if (!value.empty()) services::applyServicesFlag(o, flag, value);
   };
-  if (s.services != "default") apply("--services", s.services);
+  // A headless run is a reproducible one: the probe's answer time would decide on which frame the
+  // game scene loads, so "default" means offline there. --services local still serves the probe.
+  if (s.services != "default")
+    apply("--services", s.services);
+  else if (s.headless)
+    apply("--services", "offline");
   apply("--probe-url", s.probeUrl);
   apply("--time-url", s.timeUrl);
   if (s.adFill) apply("--ad-fill", std::to_string(*s.adFill));

@@ -146,7 +146,7 @@ DiscScript& buildDisc(sky::World& w, const Tuning& t) {
   }
   for (int i = 0; i < kDiscSkins; ++i) ds->Skins.push_back(mesh::discSkin(i));
   auto* body = disc.addComponent<sky::RigidBody>();
-  body->mass = 0.175f;
+  body->mass = 1.0f;  // the celebration throw and the wall push are sized for a 1 kg body
   body->setKinematic(true);
   disc.addComponent<sky::SphereCollider>()->radius = 0.25f;
   return *ds;
@@ -497,8 +497,8 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   gm->ScrollPoint_2 = wonPoint.stripAI;
   gm->ScrollPoint_3 = lostPoint.stripPlayer;
   gm->ScrollPoint_4 = lostPoint.stripAI;
-  for (const ZoneSpec& z : data.levels.zones) gm->Zones.push_back(z.name);
-  for (const ZoneSpec& z : data.levels.goalkeepers) gm->PenalityZones.push_back(z.name);
+  for (const ZoneSetup& z : data.levels.zones) gm->Zones.push_back(z.name);
+  for (const ZoneSetup& z : data.levels.goalkeepers) gm->PenalityZones.push_back(z.name);
   gm->ZonesDetails = data.levels.layout;
   gm->ChestBoxesParent = &chests;
 

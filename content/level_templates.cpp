@@ -61,8 +61,8 @@ sky::GameObject& buildLevel(sky::World& w, int zones, const ContentData& data) {
   return level;
 }
 
-sky::GameObject& buildZone(sky::World& w, const ZoneSpec& spec, const Tuning& t) {
-  auto& zone = w.createObject(spec.name);
+sky::GameObject& buildZone(sky::World& w, const ZoneSetup& setup, const Tuning& t) {
+  auto& zone = w.createObject(setup.name);
   auto& marker = w.createObject("ZoneMarker", &zone.transform());
   marker.transform().setLocalPosition({0.0f, 0.02f, 0.0f});
   marker.transform().setLocalScale({12.0f, 1.0f, 12.0f});
@@ -70,8 +70,8 @@ sky::GameObject& buildZone(sky::World& w, const ZoneSpec& spec, const Tuning& t)
   ring->mesh = sky::meshes::kRing;
   ring->material.color = {1.0f, 1.0f, 1.0f, 0.35f};
   ring->castShadow = false;
-  for (size_t i = 0; i < spec.opponents.size(); ++i) buildOpponent(w, zone, spec.opponents[i], static_cast<int>(i), t);
-  if (spec.goal) {
+  for (size_t i = 0; i < setup.opponents.size(); ++i) buildOpponent(w, zone, setup.opponents[i], static_cast<int>(i), t);
+  if (setup.goal) {
     auto& goal = w.createObject("Goal", &zone.transform());
     goal.transform().setLocalPosition({0.0f, 0.0f, t.field.mateSpacing - SpawnManager::kZoneDistance + 2.5f});
     goal.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
@@ -83,32 +83,32 @@ sky::GameObject& buildZone(sky::World& w, const ZoneSpec& spec, const Tuning& t)
 
 }  // namespace
 
-sky::GameObject& buildOpponent(sky::World& w, sky::GameObject& zone, const OpponentSpec& spec, int index,
+sky::GameObject& buildOpponent(sky::World& w, sky::GameObject& zone, const OpponentSetup& setup, int index,
                                const Tuning& t) {
   auto& go = w.createObject(sky::str("Opponent_", index), &zone.transform());
   go.setTag("Opponent");
   // The origin stands at hand height: the catch reach is measured from the chest, where passes fly.
-  go.transform().setLocalPosition({spec.at.x, t.field.handHeight, spec.at.y});
+  go.transform().setLocalPosition({setup.at.x, t.field.handHeight, setup.at.y});
   go.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});  // facing the thrower
   humanoid::Look look;
   look.jersey = humanoid::jerseys(true)[0];
   look.skin = humanoid::skinTone(index * 2 + 1);
-  look.gloves = spec.isGoalKeeper;
-  look.cap = spec.isGoalKeeper;
+  look.gloves = setup.isGoalKeeper;
+  look.cap = setup.isGoalKeeper;
   humanoid::Body body = humanoid::build(w, go, look, t.field.handHeight);
   // The body collider comes first: it is the one the opponent switches off after a keeper's catch.
   auto* solid = go.addComponent<sky::SphereCollider>();
   solid->radius = kOpponentRadius;
   auto* reach = go.addComponent<sky::BoxCollider>();
   reach->isTrigger = true;
-  reach->size = spec.trigger;
+  reach->size = setup.trigger;
   addOpponentAnimator(go);
   auto* ai = go.addComponent<AIScript>();
-  ai->enemyType = spec.type;
-  ai->CatchRange = spec.CatchRange;
-  ai->TimeUntilChange = spec.TimeUntilChange;
-  ai->startMove = spec.startMove;
-  ai->isGoalKeeper = spec.isGoalKeeper;
+  ai->enemyType = setup.type;
+  ai->CatchRange = setup.CatchRange;
+  ai->TimeUntilChange = setup.TimeUntilChange;
+  ai->startMove = setup.startMove;
+  ai->isGoalKeeper = setup.isGoalKeeper;
   ai->Hand = body.hand;
   ai->MaterialRenderer = body.jersey;
   ai->JerseyArray = humanoid::jerseys(true);

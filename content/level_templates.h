@@ -17,5 +17,5 @@ inline constexpr int kLevelTemplateCount = 8;
 void registerLevelTemplates(sky::World& world, std::shared_ptr<const ContentData> data);
 
 // One opponent of a zone, below `zone` (exposed for tests of the opponents' set-up).
-sky::GameObject& buildOpponent(sky::World& world, sky::GameObject& zone, const OpponentSpec& spec, int index,
+sky::GameObject& buildOpponent(sky::World& world, sky::GameObject& zone, const OpponentSetup& setup, int index,
                                const Tuning& tuning);

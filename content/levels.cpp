@@ -1,6 +1,7 @@
 #include "content/levels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -9,16 +10,16 @@
 
 namespace {
 
-OpponentSpec stand(float x, float z, float range = 1.6f) {
-  OpponentSpec o;
+OpponentSetup stand(float x, float z, float range = 1.6f) {
+  OpponentSetup o;
   o.type = EnemyType::Stationary;
   o.at = {x, z};
   o.CatchRange = range;
   return o;
 }
 
-OpponentSpec shuffle(float x, float z, float turnEvery, float range, float startMove = 0.0f) {
-  OpponentSpec o;
+OpponentSetup shuffle(float x, float z, float turnEvery, float range, float startMove = 0.0f) {
+  OpponentSetup o;
   o.type = EnemyType::Sideways;
   o.at = {x, z};
   o.TimeUntilChange = turnEvery;
@@ -28,8 +29,8 @@ OpponentSpec shuffle(float x, float z, float turnEvery, float range, float start
   return o;
 }
 
-OpponentSpec runner(float x, float z, float range) {
-  OpponentSpec o;
+OpponentSetup runner(float x, float z, float range) {
+  OpponentSetup o;
   o.type = EnemyType::GoUpToPlayer;
   o.at = {x, z};
   o.CatchRange = range;
@@ -38,15 +39,15 @@ OpponentSpec runner(float x, float z, float range) {
   return o;
 }
 
-OpponentSpec keeper(float z, float turnEvery, float range, glm::vec3 trigger) {
-  OpponentSpec o = shuffle(0.0f, z, turnEvery, range);
+OpponentSetup keeper(float z, float turnEvery, float range, glm::vec3 trigger) {
+  OpponentSetup o = shuffle(0.0f, z, turnEvery, range);
   o.isGoalKeeper = true;
   o.trigger = trigger;
   return o;
 }
 
 // Ordered from easiest to hardest: the layout table draws from the first tiers in the first leagues.
-std::vector<ZoneSpec> defaultZones() {
+std::vector<ZoneSetup> defaultZones() {
   return {
       {"Zone_Stand_Center", {stand(0, 0)}},
       {"Zone_Stand_Pair", {stand(-3, -2), stand(3, 2)}},
@@ -66,15 +67,15 @@ std::vector<ZoneSpec> defaultZones() {
   };
 }
 
-std::vector<ZoneSpec> defaultGoalkeepers() {
-  std::vector<ZoneSpec> g{
+std::vector<ZoneSetup> defaultGoalkeepers() {
+  std::vector<ZoneSetup> g{
       {"Keeper_Easy", {keeper(8, 2.6f, 1.8f, {6, 3, 8})}},
       {"Keeper_Steady", {keeper(6, 2.0f, 2.0f, {7, 3, 8})}},
       {"Keeper_Quick", {keeper(4, 1.6f, 2.2f, {8, 3, 9})}},
       {"Keeper_Agile", {keeper(2, 1.3f, 2.5f, {9, 3, 10})}},
       {"Keeper_Wall", {keeper(4, 1.1f, 2.8f, {10, 3, 10}), stand(-5, 0, 2.8f), stand(5, 0, 2.8f)}},
   };
-  for (ZoneSpec& z : g) z.goal = true;
+  for (ZoneSetup& z : g) z.goal = true;
   return g;
 }
 
@@ -90,7 +91,8 @@ std::vector<int> defaultLayoutEntry(int k, int zoneTemplateCount) {
   const int bottom = std::max(1, top - 5);
   const int span = top - bottom + 1;
   std::vector<int> zones;
-  for (int i = 0; i < count; ++i) zones.push_back(bottom + (i * 5 + k * 3 + within) % span);
+  // A stride of 7 is prime to every span (at most 6), so a play's zones differ where they can.
+  for (int i = 0; i < count; ++i) zones.push_back(bottom + (i * 7 + k * 3 + within) % span);
   // Later passes of a play meet the harder zones.
   std::sort(zones.begin(), zones.end());
   return zones;
@@ -118,31 +120,36 @@ const char* typeName(EnemyType t) {
   return "Stationary";
 }
 
-nlohmann::json zoneToJson(const ZoneSpec& z) {
-  nlohmann::json ops = nlohmann::json::array();
-  for (const OpponentSpec& o : z.opponents) {
-    nlohmann::json j{{"type", typeName(o.type)},
-                     {"x", o.at.x},
-                     {"z", o.at.y},
-                     {"CatchRange", o.CatchRange},
-                     {"TimeUntilChange", o.TimeUntilChange},
-                     {"startMove", o.startMove},
-                     {"trigger", {o.trigger.x, o.trigger.y, o.trigger.z}}};
+// Tuning values as written in the document: two decimals are all the tables use.
+double tidy(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+// One zone per block, one opponent per line, so the document reads as a table.
+std::string zoneToJson(const ZoneSetup& z) {
+  std::string out = sky::str("    {\"name\": ", nlohmann::json(z.name).dump(), z.goal ? ", \"goal\": true" : "",
+                             ", \"opponents\": [\n");
+  for (size_t i = 0; i < z.opponents.size(); ++i) {
+    const OpponentSetup& o = z.opponents[i];
+    nlohmann::ordered_json j;
+    j["type"] = typeName(o.type);
+    j["x"] = tidy(o.at.x);
+    j["z"] = tidy(o.at.y);
+    j["CatchRange"] = tidy(o.CatchRange);
+    j["TimeUntilChange"] = tidy(o.TimeUntilChange);
+    j["startMove"] = tidy(o.startMove);
+    j["trigger"] = {tidy(o.trigger.x), tidy(o.trigger.y), tidy(o.trigger.z)};
     if (o.isGoalKeeper) j["isGoalKeeper"] = true;
-    ops.push_back(std::move(j));
+    out += "      " + j.dump() + (i + 1 < z.opponents.size() ? ",\n" : "\n");
   }
-  nlohmann::json j{{"name", z.name}, {"opponents", std::move(ops)}};
-  if (z.goal) j["goal"] = true;
-  return j;
+  return out + "    ]}";
 }
 
 // One zone, or nothing (with an error) when any part of it is bad.
-std::optional<ZoneSpec> zoneFromJson(const content_json::Reader& r, const nlohmann::json& j, const std::string& where) {
+std::optional<ZoneSetup> zoneFromJson(const content_json::Reader& r, const nlohmann::json& j, const std::string& where) {
   if (!j.is_object()) {
     r.bad(where, "is not an object");
     return std::nullopt;
   }
-  ZoneSpec z;
+  ZoneSetup z;
   const content_json::Reader strict{r.origin + " " + where};
   auto name = j.find("name");
   if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty() ||
@@ -169,7 +176,7 @@ std::optional<ZoneSpec> zoneFromJson(const content_json::Reader& r, const nlohma
       r.bad(where, "has an opponent that is not an object");
       return std::nullopt;
     }
-    OpponentSpec o;
+    OpponentSetup o;
     std::string type = "Stationary";
     auto t = oj.find("type");
     if (t != oj.end()) {
@@ -212,7 +219,7 @@ std::optional<ZoneSpec> zoneFromJson(const content_json::Reader& r, const nlohma
 
 // A whole list of zones, or nothing when any entry is bad (the defaults then stay, so the layout
 // table's zone numbers keep meaning what they meant).
-std::optional<std::vector<ZoneSpec>> zonesFromJson(const content_json::Reader& r, const nlohmann::json& d,
+std::optional<std::vector<ZoneSetup>> zonesFromJson(const content_json::Reader& r, const nlohmann::json& d,
                                                    const char* key) {
   const auto* list = r.array(d, key, 64);
   if (!list) return std::nullopt;
@@ -220,7 +227,7 @@ std::optional<std::vector<ZoneSpec>> zonesFromJson(const content_json::Reader& r
     r.bad(key, "is empty");
     return std::nullopt;
   }
-  std::vector<ZoneSpec> out;
+  std::vector<ZoneSetup> out;
   for (size_t i = 0; i < list->size(); ++i) {
     auto z = zoneFromJson(r, (*list)[i], sky::str(key, "[", i, "]"));
     if (!z) {
@@ -276,13 +283,16 @@ LevelData loadLevels(const std::filesystem::path& file) {
 }
 
 std::string levelsToJson(const LevelData& data) {
-  nlohmann::json zones = nlohmann::json::array(), keepers = nlohmann::json::array(), layout = nlohmann::json::array();
-  for (const ZoneSpec& z : data.zones) zones.push_back(zoneToJson(z));
-  for (const ZoneSpec& z : data.goalkeepers) keepers.push_back(zoneToJson(z));
-  for (const SubClass& e : data.layout) layout.push_back(e.ZoneNumbers);
-  nlohmann::ordered_json out;
-  out["zones"] = std::move(zones);
-  out["goalkeepers"] = std::move(keepers);
-  out["layout"] = std::move(layout);
-  return out.dump(1);
+  auto zones = [](const std::vector<ZoneSetup>& list) {
+    std::string out = "[\n";
+    for (size_t i = 0; i < list.size(); ++i) out += zoneToJson(list[i]) + (i + 1 < list.size() ? ",\n" : "\n");
+    return out + "  ]";
+  };
+  std::string out = "{\n  \"zones\": " + zones(data.zones) + ",\n  \"goalkeepers\": " + zones(data.goalkeepers) +
+                    ",\n  \"layout\": [\n";
+  for (size_t k = 0; k < data.layout.size(); ++k) {
+    // A comment-free document: the league and match of each row follow from its position.
+    out += "    " + nlohmann::json(data.layout[k].ZoneNumbers).dump() + (k + 1 < data.layout.size() ? ",\n" : "\n");
+  }
+  return out + "  ]\n}\n";
 }

@@ -4,9 +4,10 @@
 //
 // Difficulty curve of the default table (entry k = 12 x league + 3 x match + point):
 //   zones per play   1 + league + (3 x match + point) / 4, at most 8 (league 1: 1 to 3, league 7: 7 and 8)
-//   zone pool        league 1 meets the standing zones only; each league adds the next tier of
-//                    zones (shufflers, then runners, then mixed groups with wider reach and
-//                    quicker turns), and the play's points draw more of them from the top tier.
+//   zone pool        league 1 meets the standing zones (its last matches a slow shuffler too); each
+//                    league adds the next tiers (shufflers, then runners, then mixed groups with
+//                    quicker turns and catch ranges that leave less room for an escape), and the
+//                    later matches of a league reach one tier higher.
 // Past the end of the table the game cycles through the last league (match/sub_class.h).
 #pragma once
 
@@ -19,7 +20,7 @@
 #include "match/ai_script.h"
 #include "match/sub_class.h"
 
-struct OpponentSpec {
+struct OpponentSetup {
   EnemyType type = EnemyType::Stationary;
   glm::vec2 at{0.0f};             // (x, z) inside the zone; the zone stands 20 units beyond its thrower
   float CatchRange = 1.8f;        // a jump that ends farther than this from the disc is an escape
@@ -29,15 +30,15 @@ struct OpponentSpec {
   bool isGoalKeeper = false;
 };
 
-struct ZoneSpec {
+struct ZoneSetup {
   std::string name;  // the template name
-  std::vector<OpponentSpec> opponents;
+  std::vector<OpponentSetup> opponents;
   bool goal = false;  // a goal frame stands behind the zone (the penalty games)
 };
 
 struct LevelData {
-  std::vector<ZoneSpec> zones;        // GameManager::Zones, in order; layout entries hold 1-based indexes
-  std::vector<ZoneSpec> goalkeepers;  // GameManager::PenalityZones
+  std::vector<ZoneSetup> zones;        // GameManager::Zones, in order; layout entries hold 1-based indexes
+  std::vector<ZoneSetup> goalkeepers;  // GameManager::PenalityZones
   std::vector<SubClass> layout;       // GameManager::ZonesDetails
 
   static LevelData defaults();

@@ -6,6 +6,11 @@
 #include "engine/log/log.h"
 #include "engine/ui/ui.h"
 
+#if __has_include("content/store_navigation.h")
+#include "content/store_navigation.h"
+#define SKY_HAVE_STORE_NAVIGATION 1
+#endif
+
 const std::vector<NavigationRow>& navigationTable() {
   static const std::vector<NavigationRow> rows{
       // The menu.
@@ -26,7 +31,7 @@ const std::vector<NavigationRow>& navigationTable() {
       {"LostUI/ReviveBtn", kMenuObject, "Defend_WatchVideo"},
       {"LostUI/MenuBtn", kMenuObject, "LoosePointBtn"},
       // The match screens: the next match, or the menu.
-      {"GameWonUI/NextMatch", kSessionObject, "NewGame"},
+      {"GameWonUI/NextMatch", "GameWonUI", "OpenChestBoxes"},  // the chest boxes, then on (store rows)
       {"GameWonUI/MenuBtn", kMenuObject, "LoosePointBtn"},
       {"GameLostUI/RetryBtn", kSessionObject, "NewGame"},
       {"GameLostUI/MenuBtn", kMenuObject, "LoosePointBtn"},
@@ -60,7 +65,13 @@ bool publishes(const sky::GameObject& target, std::string_view op) {
 int bindNavigation(sky::World& world) {
   int bound = 0;
   sky::GameObject* sound = world.find(kSoundObject, true);
-  for (const NavigationRow& row : navigationTable()) {
+  std::vector<const NavigationRow*> rows;
+  for (const NavigationRow& row : navigationTable()) rows.push_back(&row);
+#ifdef SKY_HAVE_STORE_NAVIGATION
+  for (const NavigationRow& row : storeNavigationTable()) rows.push_back(&row);
+#endif
+  for (const NavigationRow* r : rows) {
+    const NavigationRow& row = *r;
     sky::GameObject* control = findControl(world, row.control);
     sky::Button* button = control ? control->getComponent<sky::Button>() : nullptr;
     sky::GameObject* target = world.find(row.target, true);
@@ -69,7 +80,8 @@ int bindNavigation(sky::World& world) {
                                !button ? " has no such control" : !target ? " has no such target" : " is not published"));
       continue;
     }
-    if (sound && publishes(*sound, "PlayButtonSound")) button->bind(*sound, "PlayButtonSound");
+    // One click per control, however many rows it has.
+    if (sound && button->onClick.empty() && publishes(*sound, "PlayButtonSound")) button->bind(*sound, "PlayButtonSound");
     button->bind(*target, row.op, row.arg);
     ++bound;
   }

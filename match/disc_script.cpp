@@ -26,7 +26,8 @@ void DiscScript::Kill() {
 }
 
 void DiscScript::onCollisionEnter(sky::Collider& other) {
-  if (Dead || !other.gameObject().compareTag("Wall")) return;
+  // After the play is decided (a delivered disc sent up in celebration) a wall scores nothing.
+  if (Dead || GameManager::GameOver || !other.gameObject().compareTag("Wall")) return;
   Flying = false;
   if (auto* body = gameObject().getComponent<sky::RigidBody>()) {
     body->setKinematic(false);

@@ -180,6 +180,10 @@ void GameManager::Reset() {
   if (disc) {
     if (auto* body = disc->gameObject().getComponent<sky::RigidBody>()) body->setKinematic(true);
     disc->Dead = false;
+    // A reset during a flight (the next point pressed while a pass was under way) cancels the
+    // arrival below; the flight must end with it, or no later throw could start.
+    disc->Flying = false;
+    engine().tweens().kill(disc->transform());
   }
   if (gameScript) {
     gameScript->CanAim = true;

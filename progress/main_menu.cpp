@@ -107,21 +107,17 @@ void MainMenu::buildLevel(float shots) {
 void MainMenu::removeLevel() {
   GameManager* gm = GameManager::instance;
   GameScript* gs = GameScript::instance;
-  // The disc may sit in a hand of the old level (a team-mate's, or a keeper's after his catch); it
-  // must not go down with that level. The new level's first team-mate takes it on his first frame.
-  DiscScript* disc = gs && gs->Disc ? gs->Disc : world().findObjectOfType<DiscScript>(true);
-  if (disc && disc->transform().parent()) disc->transform().setParent(nullptr, true);
-
   SpawnManager* spawn = nullptr;
   if (gm && gm->LevelInstantiated) spawn = gm->LevelInstantiated->getComponentInChildren<SpawnManager>(true);
   if (!spawn) spawn = world().findObjectOfType<SpawnManager>(true);
   if (spawn)
     spawn->RemovePrevious();
   else if (gm && gm->LevelInstantiated)
-    world().destroy(gm->LevelInstantiated.get());
+    world().destroy(gm->LevelInstantiated.get());  // a level without a layout manager holds no disc
 
   // The controller's lists still name the old level's team-mates until the new level's first frame;
-  // a reset in between must not tie the disc to a hand that is about to go.
+  // a reset in between must not tie the disc (which the layout manager has taken out of the old
+  // level) back into a hand that is about to go.
   if (gs) {
     gs->Players.clear();
     gs->StartPoints.clear();

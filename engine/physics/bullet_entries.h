@@ -21,8 +21,8 @@ struct Proxy {
   uint64_t groupKey = 0;
   // A solid collider with no rigid body: two of these never touch (a wall standing on the ground).
   bool staticSolid = false;
-  // A collider of its own that has not moved since the last step: its pairs with other such
-  // colliders keep their contacts without being tested again.
+  // A collider of its own or a kinematic body that has not moved since the last step: its pairs
+  // with other such objects keep their contacts without being tested again, and its bounds stay.
   bool still = false;
 };
 
@@ -42,9 +42,13 @@ struct ColliderEntry : Proxy {
 struct BodyEntry : Proxy {
   RigidBody* rb = nullptr;
   uint64_t id = 0;
+  // Holds the solids (and gives the inertia); the body collides with it unless `direct`.
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderEntry*> solids;  // in compound child order once built
+  // One solid, on the body's own object and centred: the body uses that shape itself, which
+  // Bullet tests with its dedicated sphere, box and capsule routines instead of through a compound.
+  bool direct = false;
   bool dirty = true;                   // solids, mass or mode changed: rebuild before the step
   bool inWorld = false;
   bool everInWorld = false;

@@ -32,8 +32,8 @@ void Collider::onDestroy() {
 
 RigidBody* Collider::attachedRigidBody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
-    for (RigidBody* rb : t->gameObject().getComponents<RigidBody>())
-      if (rb->isActiveAndEnabled()) return rb;
+    for (auto& comp : t->gameObject().components())
+      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 

@@ -1,14 +1,18 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/bullet_entries.h"
+#include "engine/physics/closest_points.h"
 #include "engine/physics/rigid_body.h"
 
 namespace sky {
@@ -39,12 +43,181 @@ struct SameOwnerFilter final : btOverlapFilterCallback {
   }
 };
 
-// Two colliders that both stood still since the last step touch exactly as they did.
+// Keeps the trigger pairs found touching by the last pass over the pairs (see nearCallback).
+struct Dispatcher final : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerTouches;
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info, btDispatcher* d) override {
+    triggerTouches.clear();
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, d);
+  }
+};
+
+// A trigger pair of a box and a sphere or capsule, which Bullet would send through its general
+// convex routine: a shape deep in a box costs it a penetration depth (EPA) every step, and a
+// trigger needs no depth, only whether the two touch.
+bool boolTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+  if (o0.hasContactResponse() && o1.hasContactResponse()) return false;
+  const int t0 = o0.getCollisionShape()->getShapeType();
+  const int t1 = o1.getCollisionShape()->getShapeType();
+  auto round = [](int t) { return t == SPHERE_SHAPE_PROXYTYPE || t == CAPSULE_SHAPE_PROXYTYPE; };
+  return (t0 == BOX_SHAPE_PROXYTYPE && round(t1)) || (t1 == BOX_SHAPE_PROXYTYPE && round(t0));
+}
+
+// The closest points of a box and a sphere or capsule as Bullet's convex routines take them: those
+// of the shapes' cores (a box shrunk by its margin, a capsule's axis, a sphere's centre), the
+// margins to be taken off the distance. False when the cores overlap. A capsule lying (nearly)
+// flat on a face touches along a line; its other end is kept too then, so that it rests on both
+// ends at once rather than on one end and the next step the other.
+struct CorePoints {
+  struct Pair {
+    btVector3 onBox, onRound;
+    btScalar distance = 0;
+  };
+  Pair nearest, otherEnd;
+  bool hasOtherEnd = false;
+};
+
+constexpr btScalar kLevel = 0.005f;  // how much farther the other end may be to count as lying flat
+
+bool closestCores(const btBoxShape& box, const btTransform& tb, const btConvexShape& round, const btTransform& tr,
+                  CorePoints& out) {
+  btVector3 a = tr.getOrigin(), b = a;
+  if (round.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(round);
+    const btVector3 half = tr.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    a -= half;
+    b += half;
+  }
+  const glm::vec3 la = toGlm(tb.invXform(a)), lb = toGlm(tb.invXform(b));
+  const glm::vec3 h = toGlm(box.getHalfExtentsWithoutMargin());
+  const SegmentBoxPoints r = closestSegmentBox(la, lb, h);
+  if (!(r.distance2 > 1e-10f)) return false;  // overlapping, or too close to tell a direction
+  out.nearest = {tb * physics::toBt(r.onBox), a + (b - a) * r.t, std::sqrt(r.distance2)};
+  out.hasOtherEnd = false;
+  if (a != b) {
+    const bool farEndIsB = r.t < 0.5f;
+    const glm::vec3 end = farEndIsB ? lb : la;
+    const glm::vec3 onBox = glm::clamp(end, -h, h);
+    const float d2 = glm::dot(end - onBox, end - onBox);
+    if (d2 > 1e-10f && std::sqrt(d2) - out.nearest.distance < kLevel && std::abs((farEndIsB ? 1.0f : 0.0f) - r.t) > 0.25f) {
+      out.otherEnd = {tb * physics::toBt(onBox), farEndIsB ? b : a, std::sqrt(d2)};
+      out.hasOtherEnd = true;
+    }
+  }
+  return true;
+}
+
+bool boxFirst(const btCollisionShape* s0) { return s0->getShapeType() == BOX_SHAPE_PROXYTYPE; }
+
+// Touching, as Bullet measures it: the cores' distance less both margins, or cores overlapping.
+bool touches(const btCollisionObject& o0, const btCollisionObject& o1) {
+  const bool first = boxFirst(o0.getCollisionShape());
+  const btCollisionObject& ob = first ? o0 : o1;
+  const btCollisionObject& orr = first ? o1 : o0;
+  const auto& box = static_cast<const btBoxShape&>(*ob.getCollisionShape());
+  const auto& round = static_cast<const btConvexShape&>(*orr.getCollisionShape());
+  CorePoints c;
+  if (!closestCores(box, ob.getWorldTransform(), round, orr.getWorldTransform(), c)) return true;
+  return c.nearest.distance - box.getMargin() - round.getMargin() < PhysicsWorld::kTouchDistance;
+}
+
+// Bullet's general convex routine for a solid box against a sphere or capsule, with the common
+// case measured exactly instead of by its iterative search: while the shapes' cores stay apart,
+// the contact is the closest pair of core points pushed out by the margins, as the general routine
+// finds it. Cores that overlap (a shape sunk deeper than its margins) go the general way, for a
+// penetration depth.
+struct LeanConvexAlgorithm final : btConvexConvexAlgorithm {
+  using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+                        btManifoldResult* out) override {
+    // The first call makes the manifold this pair keeps.
+    if (!getManifold() || !apart(w0, w1, out)) btConvexConvexAlgorithm::processCollision(w0, w1, info, out);
+  }
+
+  bool apart(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btManifoldResult* out) {
+    const bool first = boxFirst(w0->getCollisionShape());
+    const btCollisionObjectWrapper* wb = first ? w0 : w1;
+    const btCollisionObjectWrapper* wr = first ? w1 : w0;
+    const auto& box = static_cast<const btBoxShape&>(*wb->getCollisionShape());
+    const auto& round = static_cast<const btConvexShape&>(*wr->getCollisionShape());
+    CorePoints c;
+    if (!closestCores(box, wb->getWorldTransform(), round, wr->getWorldTransform(), c)) return false;
+    out->setPersistentManifold(const_cast<btPersistentManifold*>(getManifold()));
+    auto add = [&](const CorePoints::Pair& p) {
+      const btVector3 n = (p.onRound - p.onBox) / p.distance;  // out of the box
+      const btScalar distance = p.distance - box.getMargin() - round.getMargin();
+      // Bullet's contact: the normal points from the second shape to the first, the point lies on the second.
+      if (first)
+        out->addContactPoint(-n, p.onRound - n * round.getMargin(), distance);
+      else
+        out->addContactPoint(n, p.onBox + n * box.getMargin(), distance);
+    };
+    add(c.nearest);
+    if (c.hasOtherEnd) add(c.otherEnd);
+    out->refreshContactPoints();
+    return true;
+  }
+
+  struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+    const btConvexConvexAlgorithm::CreateFunc* general = nullptr;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                                                   const btCollisionObjectWrapper* w1) override {
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(btConvexConvexAlgorithm));
+      const int iterations = general->m_numPerturbationIterations;
+      const int threshold = general->m_minimumPointsPerturbationThreshold;
+      // A child of a compound shares its parent's manifold: that stays the general routine's.
+      if (ci.m_manifold) return new (mem) btConvexConvexAlgorithm(ci.m_manifold, ci, w0, w1, general->m_pdSolver, iterations, threshold);
+      return new (mem) LeanConvexAlgorithm(nullptr, ci, w0, w1, general->m_pdSolver, iterations, threshold);
+    }
+  };
+};
+// Made in the dispatcher's pool, sized for the general routine.
+static_assert(sizeof(LeanConvexAlgorithm) == sizeof(btConvexConvexAlgorithm));
+
+// Two colliders that both stood still since the last step touch exactly as they did; trigger
+// pairs of a box and a round shape are only asked whether they touch.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  const Proxy* a = proxyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-  const Proxy* b = proxyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  const auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (boolTriggerPair(*o0, *o1)) {
+    if (dispatcher.needsCollision(o0, o1) && touches(*o0, *o1))
+      static_cast<Dispatcher&>(dispatcher).triggerTouches.emplace_back(o0, o1);
+    return;
+  }
+  const Proxy* a = proxyOf(o0);
+  const Proxy* b = proxyOf(o1);
   if (a && b && a->still && b->still && pair.m_algorithm) return;
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Bounds are refreshed only for what may have moved: awake objects not found still this step. A
+// resting object whose bounds are refreshed stays among the broadphase's moving set and costs as
+// much there as a moving one.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!o->isActive()) continue;
+      const Proxy* p = proxyOf(o);
+      if (p && p->still) continue;
+      updateSingleAabb(o);
+    }
+  }
+};
+
+// Our own components leave the contact hooks as they are, so calling them would do nothing.
+bool hearsContacts(const Component& c) {
+  const std::type_info& t = typeid(c);
+  return t != typeid(RigidBody) && t != typeid(SphereCollider) && t != typeid(BoxCollider) && t != typeid(CapsuleCollider);
+}
+
+// A body whose only solid sits centred on its own object collides with that shape itself.
+bool wantsDirect(const BodyEntry& b) {
+  if (b.solids.size() != 1) return false;
+  const Collider& c = *b.solids.front()->collider;
+  return &c.gameObject() == &b.rb->gameObject() && c.center == glm::vec3(0.0f);
 }
 
 // Body keys are small counters; object keys carry the top bit.
@@ -104,11 +277,12 @@ std::unique_ptr<btCollisionShape> buildShape(const ShapeDesc& d, const glm::vec3
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   SameOwnerFilter filter;
+  LeanConvexAlgorithm::CreateFunc leanConvex;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
@@ -123,6 +297,7 @@ struct PhysicsWorld::Impl {
     uint64_t lastStep = 0;
   };
   std::vector<Touch> touching;
+  std::vector<Touch> nextTouching;  // scratch, kept so that a step allocates nothing
   uint64_t stepCount = 0;
   struct Contact {
     std::pair<uint64_t, uint64_t> ids;
@@ -136,8 +311,16 @@ struct PhysicsWorld::Impl {
   Impl() {
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(nearCallback);
+    leanConvex.general =
+        dynamic_cast<const btConvexConvexAlgorithm::CreateFunc*>(config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
+    if (leanConvex.general)
+      for (int round : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE})
+        for (auto [a, b] : {std::pair<int, int>{round, BOX_SHAPE_PROXYTYPE}, std::pair<int, int>{BOX_SHAPE_PROXYTYPE, round}})
+          if (config.getCollisionAlgorithmCreateFunc(a, b) == leanConvex.general) dispatcher.registerCollisionCreateFunc(a, b, &leanConvex);
     // Every object we keep awake is updated anyway; sleeping bodies do not move.
     dynamics.setForceUpdateAllAabbs(false);
+    // New overlaps are looked for once per step over the whole tree, not once per moved object.
+    broadphase.m_deferedcollide = true;
   }
 
   // Empties the body's compound and takes it out of the world until the next sync rebuilds it.
@@ -175,8 +358,14 @@ struct PhysicsWorld::Impl {
   // The collider's shape pose in world space: its object's pose moved by the (scaled) centre.
   static bool colliderPose(const Collider& c, glm::vec3& p, glm::quat& q) {
     const Transform& t = c.transform();
-    p = glm::vec3(t.localToWorld() * glm::vec4(c.center, 1.0f));
-    q = t.rotation();
+    if (!t.parent() && c.center == glm::vec3(0.0f) && finite(t.localScale())) {
+      // The same pose without the matrices: the origin of a root object's frame is its position.
+      p = t.localPosition();
+      q = t.localRotation();
+    } else {
+      p = glm::vec3(t.localToWorld() * glm::vec4(c.center, 1.0f));
+      q = t.rotation();
+    }
     return finite(p) && finite(q);
   }
 
@@ -197,6 +386,7 @@ struct PhysicsWorld::Impl {
   void dispatch();
   void notify(Collider& self, const Ref<Collider>& other, void (Component::*hook)(Collider&), const Contact& ct);
   bool live(const Contact& ct) const;
+  static bool heard(const Ref<Collider>& r);
 };
 
 // ------------------------------------------------------------------ registration
@@ -370,6 +560,7 @@ void PhysicsWorld::Impl::syncBodies() {
   for (auto& up : bodies) {
     BodyEntry& b = *up;
     RigidBody& rb = *b.rb;
+    b.still = false;
     const glm::vec3 p = rb.transform().position();
     const glm::quat q = rb.transform().rotation();
     if (!finite(p) || !finite(q)) {
@@ -382,14 +573,14 @@ void PhysicsWorld::Impl::syncBodies() {
         log::error(str("rigid body on \"", rb.gameObject().name(), "\": mass ", rb.mass, " is not positive; using 1"));
     }
     const float mass = std::isfinite(rb.mass) && rb.mass > 0 ? rb.mass : 1.0f;
-    if (rb.kinematic_ != b.kinematic || (!rb.kinematic_ && mass != b.mass)) markDirty(b);
+    if (rb.kinematic_ != b.kinematic || (!rb.kinematic_ && mass != b.mass) || wantsDirect(b) != b.direct) markDirty(b);
     if (b.dirty) {
       rebuild(b, p, q, mass);
       continue;
     }
     // Solids on children follow their objects within the body.
     bool moved = false;
-    for (size_t i = 0; i < b.solids.size(); ++i) {
+    for (size_t i = 0; !b.direct && i < b.solids.size(); ++i) {
       const btTransform t = childTransform(*b.solids[i], p, q);
       if (!samePose(t, b.compound->getChildTransform(static_cast<int>(i)))) {
         b.compound->updateChildTransform(static_cast<int>(i), t, false);
@@ -404,7 +595,9 @@ void PhysicsWorld::Impl::syncBodies() {
     }
     if (b.kinematic) {
       // Bullet derives the kinematic velocity from the last pose, so the body pushes what it meets.
-      b.body->setWorldTransform(toBt(p, q));
+      const btTransform t = toBt(p, q);
+      b.still = !moved && samePose(t, b.body->getWorldTransform());
+      if (!b.still) b.body->setWorldTransform(t);
     } else if (glm::dot(p - b.lastPos, p - b.lastPos) > 1e-10f || std::abs(glm::dot(q, b.lastRot)) < 1.0f - 1e-7f) {
       // Moved by code since the last write-back: a teleport.
       b.body->setWorldTransform(toBt(p, q));
@@ -420,6 +613,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b, const glm::vec3& p, const glm::qu
   RigidBody& rb = *b.rb;
   std::sort(b.solids.begin(), b.solids.end(), [](auto* x, auto* y) { return x->id < y->id; });
   for (ColliderEntry* s : b.solids) b.compound->addChildShape(childTransform(*s, p, q), s->shape.get());
+  b.direct = wantsDirect(b);
 
   const bool fresh = !b.everInWorld;
   b.everInWorld = true;
@@ -442,7 +636,8 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b, const glm::vec3& p, const glm::qu
     body.setDeactivationTime(0);
   }
   body.setFlags(BT_DISABLE_WORLD_GRAVITY);
-  body.setCollisionShape(b.compound.get());
+  // The compound still gives the inertia above, whichever shape collides.
+  body.setCollisionShape(b.direct ? b.solids.front()->shape.get() : b.compound.get());
   body.setWorldTransform(toBt(p, q));
   body.setInterpolationWorldTransform(toBt(p, q));
   if (fresh || switched) {
@@ -505,6 +700,8 @@ ColliderEntry* entryOf(const Proxy* p, int childIndex) {
   return b->solids.size() == 1 ? b->solids.front() : nullptr;
 }
 
+size_t solidCount(const Proxy* p) { return p && p->isBody ? static_cast<const BodyEntry*>(p)->solids.size() : 1; }
+
 }  // namespace
 
 void PhysicsWorld::Impl::collectContacts() {
@@ -516,6 +713,8 @@ void PhysicsWorld::Impl::collectContacts() {
     if (points == 0) continue;
     const Proxy* pa = proxyOf(m->getBody0());
     const Proxy* pb = proxyOf(m->getBody1());
+    // A manifold holds one pair of colliders unless a body of several solids is involved.
+    const bool onePair = solidCount(pa) <= 1 && solidCount(pb) <= 1;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() >= PhysicsWorld::kTouchDistance) continue;
@@ -525,8 +724,15 @@ void PhysicsWorld::Impl::collectContacts() {
         if (a->id > b->id) std::swap(a, b);
         contacts.push_back({{a->id, b->id}, a->collider, b->collider, a->trigger || b->trigger, false});
       }
-      if (!pa->isBody && !pb->isBody) break;  // one pair per manifold unless a compound is involved
+      if (onePair) break;
     }
+  }
+  for (const auto& [o0, o1] : dispatcher.triggerTouches) {
+    ColliderEntry* a = entryOf(proxyOf(o0), -1);
+    ColliderEntry* b = entryOf(proxyOf(o1), -1);
+    if (!a || !b || a == b) continue;
+    if (a->id > b->id) std::swap(a, b);
+    contacts.push_back({{a->id, b->id}, a->collider, b->collider, true, false});
   }
   std::sort(contacts.begin(), contacts.end(), [](const Contact& x, const Contact& y) { return x.ids < y.ids; });
   contacts.erase(std::unique(contacts.begin(), contacts.end(), [](const Contact& x, const Contact& y) { return x.ids == y.ids; }),
@@ -534,8 +740,8 @@ void PhysicsWorld::Impl::collectContacts() {
   // Resting contacts flicker (a box settled on another is apart by a hair for a step now and then),
   // so a pair remembered from the last few steps touches on rather than entering again.
   ++stepCount;
-  std::vector<Touch> next;
-  next.reserve(contacts.size() + touching.size());
+  std::vector<Touch>& next = nextTouching;
+  next.clear();
   auto old = touching.begin();
   for (Contact& ct : contacts) {
     while (old != touching.end() && old->ids < ct.ids) {
@@ -562,9 +768,14 @@ bool PhysicsWorld::Impl::live(const Contact& ct) const {
 void PhysicsWorld::Impl::notify(Collider& self, const Ref<Collider>& other, void (Component::*hook)(Collider&),
                                 const Contact& ct) {
   receivers.clear();
-  for (auto& comp : self.gameObject().components()) receivers.emplace_back(comp.get());
-  if (RigidBody* rb = self.attachedRigidBody(); rb && &rb->gameObject() != &self.gameObject())
-    for (auto& comp : rb->gameObject().components()) receivers.emplace_back(comp.get());
+  auto gather = [&](const GameObject& go) {
+    for (auto& comp : go.components())
+      if (hearsContacts(*comp)) receivers.emplace_back(comp.get());
+  };
+  gather(self.gameObject());
+  // Without a parent, a rigid body can only be on the collider's own object.
+  if (self.transform().parent())
+    if (RigidBody* rb = self.attachedRigidBody(); rb && &rb->gameObject() != &self.gameObject()) gather(rb->gameObject());
   // Handles, so that a component destroyed or added by a hook on the way is safe.
   for (const Ref<Component>& r : receivers) {
     if (!live(ct)) return;
@@ -574,9 +785,24 @@ void PhysicsWorld::Impl::notify(Collider& self, const Ref<Collider>& other, void
   }
 }
 
+// Whether a component that may listen sits where the collider's contacts are raised.
+bool PhysicsWorld::Impl::heard(const Ref<Collider>& r) {
+  const Collider* c = r.get();
+  if (!c) return false;
+  auto any = [](const GameObject& go) {
+    return std::any_of(go.components().begin(), go.components().end(), [](const auto& comp) { return hearsContacts(*comp); });
+  };
+  if (any(c->gameObject())) return true;
+  if (!c->transform().parent()) return false;
+  const RigidBody* rb = c->attachedRigidBody();
+  return rb && any(rb->gameObject());
+}
+
 void PhysicsWorld::Impl::dispatch() {
   // Collected in full first: hooks may disable, move or destroy colliders (but never step).
   for (const Contact& ct : contacts) {
+    // Only hooks change anything, so a contact nobody listens to needs no further checks.
+    if (!heard(ct.a) && !heard(ct.b)) continue;
     auto raise = [&](void (Component::*hook)(Collider&)) {
       if (live(ct)) notify(*ct.a.get(), ct.b, hook, ct);
       if (live(ct)) notify(*ct.b.get(), ct.a, hook, ct);

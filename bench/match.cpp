@@ -1,0 +1,96 @@
+// Match play cost: one frame of the busiest play (8 zones, every opponent moving, the disc in the
+// air, the aim curve drawn), and whole matches played by the autoplay bot.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "content/autoplay_bot.h"
+#include "content/game_content.h"
+#include "content/simulator.h"
+#include "engine/engine.h"
+#include "match/ai_script.h"
+#include "match/disc_script.h"
+#include "match/game_manager.h"
+#include "match/game_script.h"
+#include "match/trajectory_script.h"
+#include "progress/game_enums.h"
+#include "progress/initialize_prefabs.h"
+#include "progress/main_menu.h"
+
+namespace {
+
+void resetStatics() {
+  GameManager::time = 0;
+  GameManager::LastReset = 0;
+  GameManager::Started = GameManager::GameOver = GameManager::Wonbool = false;
+  GameManager::PlayerScore = GameManager::AIScore = GameManager::Charge = 0;
+  GameManager::LineVisible = GameManager::WonTheMatch = GameManager::PenalityShot = false;
+  MainMenu::TempBool = false;
+}
+
+std::unique_ptr<sky::Engine> game(uint64_t seed, int levelsCompleted) {
+  resetStatics();
+  auto e = std::make_unique<sky::Engine>();
+  e->random().setSeed(seed);
+  InitializePrefabs::Initialize(e->prefs());
+  e->prefs().setInt(GameEnums::LEVELSCOMPLETED, levelsCompleted);
+  GameSettings s;
+  s.assetsDir = SKY_ASSETS_DIR;
+  s.headless = true;
+  s.withServices = false;
+  registerGameContent(*e, s);
+  e->loadSceneNow(e->sceneNames().front());
+  return e;
+}
+
+// The last league's first play (8 zones), started, with every opponent switched on and moving
+// (shufflers and runners), a pass in the air and the aim curve drawn.
+void BM_BusiestPlayFrame(benchmark::State& state) {
+  auto e = game(1, 1 + 3 * 26);  // entry 78: the last league
+  e->steps(2);
+  MainMenu::instance->StartGame();
+  e->steps(2);
+  GameScript* gs = GameScript::instance;
+  for (AIScript* ai : e->findObjectsOfType<AIScript>()) {
+    if (ai->enemyType == EnemyType::Stationary) ai->enemyType = EnemyType::Sideways;
+    ai->Enable(gs->Players[0].get());
+  }
+  // Keep the disc in the air and the curve shown without ending the play: the disc flies far above
+  // the opponents' reach along a long path, and the curve is drawn between two team-mates.
+  DiscScript* disc = gs->Disc;
+  disc->transform().setParent(nullptr, true);
+  disc->Flying = true;
+  std::vector<glm::vec3> path;
+  for (int i = 1; i <= 50; ++i) path.push_back({0.0f, 30.0f, 8.0f * static_cast<float>(i)});
+  e->tweens().path(disc->transform(), path, 1e6f);
+  gs->Trajectory->InitTrajectory(*gs->StartPoints[2], *gs->EndPoints[2]);
+  const int opponents = static_cast<int>(e->findObjectsOfType<AIScript>().size());
+  for (auto _ : state) e->step();
+  state.counters["opponents"] = opponents;
+  state.counters["objects"] = static_cast<double>(e->objects().size());
+}
+BENCHMARK(BM_BusiestPlayFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Whole matches by the careful bot from a fresh install; reports game seconds per real second.
+void BM_MatchSimulation(benchmark::State& state) {
+  double gameSeconds = 0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = game(seed++, 1);
+    state.ResumeTiming();
+    SimulatorOptions o;
+    o.matches = 1;
+    o.seed = seed;
+    std::ostringstream out;
+    const SimulationResult r = runSimulation(*e, o, out);
+    gameSeconds += static_cast<double>(r.frames) / sky::Time::kFrameRate;
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+  state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MatchSimulation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

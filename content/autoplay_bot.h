@@ -1,0 +1,92 @@
+// The autoplay bot: plays the game the way a finger does. It reads what is on the screen (which
+// controls are shown, where the team-mates and opponents stand) and answers only through the input
+// layer: presses at the centre of a control through Ui::press, and press-drag-release on the
+// field through the pointer. It never sets game state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/handle.h"
+#include "engine/random/random.h"
+
+namespace sky {
+class Engine;
+class GameObject;
+}  // namespace sky
+
+enum class BotSkill {
+  Random,   // drags anywhere
+  Careful,  // picks the drag whose curve keeps farthest from the opponents and the walls
+};
+
+// When a control is one the bot wants: always, or only when a penalty game is due (the way to the
+// menu and its penalty control), or only when none is (the way to the next match).
+enum class BotWhen { Always, PenaltyDue, NoPenaltyDue };
+
+// A control the bot presses when it is shown: after `reaction` seconds on screen, or, for a way
+// out that waits for something better to appear, after `patience` seconds.
+struct BotControl {
+  const char* path;  // below the screens' canvas (content/navigation.h)
+  float wait;        // seconds the control must have been shown before the bot presses it
+  BotWhen when = BotWhen::Always;
+};
+
+// In priority order: the first shown control that has waited long enough is pressed.
+const std::vector<BotControl>& botControls();
+
+class AutoplayBot {
+ public:
+  AutoplayBot(sky::Engine& engine, BotSkill skill, uint64_t seed);
+
+  // Looks at the current frame and feeds the input for the next one. Call it before each step.
+  void act();
+
+  // A penalty game after every `k` matches (0: never).
+  void setPenaltyEvery(int k) { penaltyEvery_ = k; }
+  bool penaltyDue() const { return penaltyEvery_ > 0 && matchesSeen_ / penaltyEvery_ > penaltiesSeen_; }
+
+  // Controls pressed so far, and throws made.
+  int presses() const { return presses_; }
+  int throws() const { return throws_; }
+  bool pressControl(const std::string& path);  // one press at the control's centre, if it is shown
+
+  // The drag (pixels, signed) the careful bot chooses for the current segment, and its clearance
+  // (the smallest distance from the curve to an opponent's catch reach or a wall); exposed for tests.
+  struct Choice {
+    float drag = 0;
+    float clearance = 0;
+  };
+  Choice chooseCarefulDrag() const;
+
+  static constexpr float kPressY = 760.0f;  // where the finger goes down on the field, clear of controls
+
+ private:
+  enum class Phase { Idle, Thinking, Dragging, Released };
+  bool readyToAim() const;
+  void aim();
+
+  sky::Engine& engine_;
+  BotSkill skill_;
+  sky::Random random_;
+  Phase phase_ = Phase::Idle;
+  int wait_ = 0;        // frames before the next step of the gesture
+  int dragFrames_ = 0;  // frames of the drag still to go
+  float dragTarget_ = 0, dragNow_ = 0, pressX_ = 0;
+  int releasedFrames_ = 0;
+  int presses_ = 0, throws_ = 0;
+  // How long each control has been on screen (frames), by its index in botControls(), and the
+  // control objects once found (looked up again, now and then, while missing).
+  std::vector<int> shownFrames_;
+  std::vector<sky::Ref<sky::GameObject>> controls_;
+  std::vector<uint64_t> lookedUpAt_;
+  sky::GameObject* control(size_t i);
+  // Counts the match and penalty results that come on screen.
+  void watchResults();
+  int penaltyEvery_ = 0;
+  int matchesSeen_ = 0, penaltiesSeen_ = 0;
+  bool matchShown_ = false, penaltyShown_ = false;
+};

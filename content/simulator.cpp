@@ -1,0 +1,258 @@
+#include "content/simulator.h"
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/log/log.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/prefs/prefs.h"
+#include "match/disc_script.h"
+#include "match/game_manager.h"
+#include "match/game_script.h"
+#include "match/sub_class.h"
+#include "progress/game_enums.h"
+#include "progress/main_menu.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Every stored value, by key (sorted), as a number or a text.
+std::map<std::string, Json> snapshot(const sky::PrefStore& prefs) {
+  static const std::string kNotText = "\x01";
+  std::map<std::string, Json> out;
+  for (const std::string& k : prefs.keys()) {
+    const std::string s = prefs.getString(k, kNotText);
+    out[k] = s == kNotText ? Json(prefs.getInt(k)) : Json(s);
+  }
+  return out;
+}
+
+bool shown(const sky::Ref<sky::GameObject>& go) { return go && go->activeInHierarchy(); }
+bool shown(const sky::GameObject* go) { return go && go->activeInHierarchy(); }
+
+Standing standingOf(const sky::PrefStore& prefs) {
+  return {prefs.getInt(GameEnums::GAMECASH), prefs.getInt(GameEnums::CURRENT_TOURNAMENT),
+          prefs.getInt(GameEnums::TOURNAMENT_GAMES)};
+}
+
+void putStanding(nlohmann::ordered_json& j, const Standing& s) {
+  j["cash"] = s.cash;
+  j["league"] = {{"CURRENT_TOURNAMENT", s.league}, {"TOURNAMENT_GAMES", s.leagueGames}};
+}
+
+// The screens that follow a match result, up to the next match or the menu.
+const char* const kAfterMatchScreens[] = {"ChestBoxesParent", "BestPrizeUI", "CharUnlockUI"};
+
+// Watches the session frame by frame and turns what it sees into plays and matches.
+class Observer {
+ public:
+  explicit Observer(sky::Engine& e) : engine_(e) {}
+
+  // After each step. Returns true when a match has just been decided (then `finished` holds it).
+  bool observe() {
+    GameManager* gm = GameManager::instance;
+    const GameScript* gs = GameScript::instance;
+    if (!gm || !gs) return false;
+    const DiscScript* disc = gs->Disc;
+    bool decided = false;
+
+    // A play starts when the session runs on a level it has not run before.
+    if (GameManager::Started && !GameManager::GameOver && !GameManager::PenalityShot && !inPlay_ &&
+        gm->LevelInstantiated && gm->LevelInstantiated.get() != lastLevel_) {
+      lastLevel_ = gm->LevelInstantiated.get();
+      inPlay_ = true;
+      PlayRecord p;
+      const int levels = engine_.prefs().getInt(GameEnums::LEVELSCOMPLETED);
+      p.entry = layoutEntryIndex(levels, GameManager::PlayerScore, static_cast<int>(gm->ZonesDetails.size()));
+      if (const SubClass* e = gm->currentLayout()) p.zones = static_cast<int>(e->ZoneNumbers.size());
+      current_.plays.push_back(p);
+      lastEvent_ = engine_.time().frameCount;
+    }
+    // It ends on the frame the session marks it over.
+    if (inPlay_ && GameManager::GameOver && !current_.plays.empty()) {
+      inPlay_ = false;
+      PlayRecord& p = current_.plays.back();
+      p.won = GameManager::Wonbool;
+      if (p.won) {
+        p.cause = "delivered";
+      } else {
+        const auto* body = disc ? disc->gameObject().getComponent<sky::RigidBody>() : nullptr;
+        p.cause = body && !body->isKinematic() ? "wall" : flyingBefore_ ? "caught" : "snatched";
+      }
+      current_.playerScore = GameManager::PlayerScore;
+      current_.aiScore = GameManager::AIScore;
+      lastEvent_ = engine_.time().frameCount;
+    }
+    // The match is decided when a match screen opens, and reported once the player has left its
+    // last screen (the chest boxes, prize cards and unlock panel after a win).
+    const bool won = shown(gm->GameWonUI), lost = shown(gm->GameOverUI);
+    if ((won || lost) && !matchScreen_ && !current_.plays.empty()) {
+      current_.won = won;
+      decidedMatch_ = current_;
+      pendingMatch_ = true;
+      current_ = MatchRecord{};
+      lastEvent_ = engine_.time().frameCount;
+    }
+    matchScreen_ = won || lost;
+    if (pendingMatch_ && !matchScreen_ && !afterMatchShown()) {
+      pendingMatch_ = false;
+      finished = decidedMatch_;
+      finished.standing = standingOf(engine_.prefs());
+      decided = true;
+      lastEvent_ = engine_.time().frameCount;
+    }
+    // A penalty game: its result screen, reported when the player leaves it.
+    const bool penaltyWon = shown(gm->PenalityWonUI), penaltyLost = shown(gm->PenalityLostUI);
+    if ((penaltyWon || penaltyLost) && !penaltyScreen_) {
+      pendingPenalty_ = PenaltyRecord{penaltyWon, {}};
+      lastEvent_ = engine_.time().frameCount;
+    }
+    if (penaltyScreen_ && !(penaltyWon || penaltyLost)) {
+      pendingPenalty_.standing = standingOf(engine_.prefs());
+      penaltyDone = true;
+      penalty = pendingPenalty_;
+      lastEvent_ = engine_.time().frameCount;
+    }
+    penaltyScreen_ = penaltyWon || penaltyLost;
+    flyingBefore_ = disc && disc->Flying;
+    return decided;
+  }
+
+  MatchRecord finished;
+  PenaltyRecord penalty;
+  bool penaltyDone = false;  // set when a penalty game has been left; the caller clears it
+  uint64_t lastEvent_ = 0;
+
+ private:
+  sky::Engine& engine_;
+  MatchRecord current_;
+  const sky::GameObject* lastLevel_ = nullptr;
+  bool afterMatchShown() const {
+    for (const char* name : kAfterMatchScreens)
+      if (shown(engine_.find(name))) return true;
+    return false;
+  }
+
+  bool inPlay_ = false;
+  bool matchScreen_ = false;
+  bool pendingMatch_ = false;
+  MatchRecord decidedMatch_;
+  bool penaltyScreen_ = false;
+  PenaltyRecord pendingPenalty_;
+  bool flyingBefore_ = false;
+};
+
+uint64_t framesOf(float seconds) { return static_cast<uint64_t>(std::lround(seconds * sky::Time::kFrameRate)); }
+
+}  // namespace
+
+bool parseBotSkill(const std::string& text, BotSkill& skill) {
+  if (text == "random") skill = BotSkill::Random;
+  else if (text == "careful") skill = BotSkill::Careful;
+  else return false;
+  return true;
+}
+
+std::string matchLine(const MatchRecord& m) {
+  nlohmann::ordered_json j;
+  j["match"] = m.match;
+  j["won"] = m.won;
+  j["player_score"] = m.playerScore;
+  j["ai_score"] = m.aiScore;
+  nlohmann::ordered_json plays = nlohmann::ordered_json::array();
+  for (const PlayRecord& p : m.plays)
+    plays.push_back({{"entry", p.entry}, {"zones", p.zones}, {"result", p.won ? "won" : "lost"}, {"cause", p.cause}});
+  j["plays"] = std::move(plays);
+  putStanding(j, m.standing);
+  return j.dump();
+}
+
+std::string penaltyLine(const PenaltyRecord& p) {
+  nlohmann::ordered_json j;
+  j["penalty"] = p.won ? "won" : "lost";
+  putStanding(j, p.standing);
+  return j.dump();
+}
+
+SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& options, std::ostream& out) {
+  SimulationResult result;
+  const uint64_t firstFrame = engine.time().frameCount;
+  const std::map<std::string, Json> before = snapshot(engine.prefs());
+  AutoplayBot bot(engine, options.skill, options.seed);
+  bot.setPenaltyEvery(options.penaltyEvery);
+  Observer observer(engine);
+  const auto wallStart = std::chrono::steady_clock::now();
+  int pointsWon = 0;
+  // Error lines are counted for the summary (kept only until counted, so a long run stays small).
+  sky::log::Capture log;
+  int logErrors = 0;
+
+  // The start-up scene hands over to the game scene once its probe has answered.
+  const uint64_t startupLimit = firstFrame + framesOf(options.startupSeconds);
+  while (!(MainMenu::instance && GameManager::instance) && engine.time().frameCount < startupLimit) engine.step();
+  if (!MainMenu::instance || !GameManager::instance) {
+    sky::log::error("autoplay: the game scene did not appear; nothing was played");
+    result.stalled = true;
+  }
+  observer.lastEvent_ = engine.time().frameCount;
+
+  while (!result.stalled && static_cast<int>(result.matches.size()) < options.matches) {
+    bot.act();
+    engine.step();
+    const bool decided = observer.observe();
+    if (observer.penaltyDone) {
+      observer.penaltyDone = false;
+      out << penaltyLine(observer.penalty) << '\n' << std::flush;
+      result.penalties.push_back(observer.penalty);
+    }
+    if (decided) {
+      MatchRecord m = observer.finished;
+      m.match = static_cast<int>(result.matches.size()) + 1;
+      for (const PlayRecord& p : m.plays) pointsWon += p.won ? 1 : 0;
+      out << matchLine(m) << '\n' << std::flush;
+      logErrors += log.errorCount();
+      log.clear();
+      result.matches.push_back(std::move(m));
+      if (options.progress) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const int done = static_cast<int>(result.matches.size());
+        const double left = wall / done * (options.matches - done);
+        *options.progress << "\rskydisc autoplay: " << done << "/" << options.matches << " matches, " << pointsWon
+                          << " points won, about " << static_cast<int>(std::ceil(left)) << " s left   " << std::flush;
+      }
+    }
+    if (engine.time().frameCount - observer.lastEvent_ > framesOf(options.stallSeconds)) {
+      sky::log::error(sky::str("autoplay: nothing happened for ", options.stallSeconds,
+                               " s of game time; stopping after ", result.matches.size(), " matches"));
+      result.stalled = true;
+    }
+  }
+  if (options.progress) *options.progress << '\n' << std::flush;
+
+  result.frames = engine.time().frameCount - firstFrame;
+  nlohmann::ordered_json summary;
+  summary["summary"] = true;
+  summary["matches"] = result.matches.size();
+  int won = 0;
+  for (const MatchRecord& m : result.matches) won += m.won ? 1 : 0;
+  summary["matches_won"] = won;
+  summary["points_won"] = pointsWon;
+  summary["game_seconds"] = static_cast<double>(result.frames) / sky::Time::kFrameRate;
+  summary["log_errors"] = logErrors + log.errorCount();
+  if (result.stalled) summary["stalled"] = true;
+  Json changed = Json::object();
+  for (const auto& [key, value] : snapshot(engine.prefs())) {
+    auto it = before.find(key);
+    if (it == before.end() || it->second != value) changed[key] = value;
+  }
+  summary["prefs_changed"] = std::move(changed);
+  result.summaryLine = summary.dump();
+  out << result.summaryLine << '\n' << std::flush;
+  return result;
+}

@@ -1,0 +1,44 @@
+// The match-won screen: the league bar fills by the quarter of this win, the star of the new game
+// appears, and after the fourth game of a league the trophy animation plays, the ladder advances
+// and the next league is announced. OpenChestBoxes leads on to the chest boxes.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui.h"
+
+namespace sky {
+class Animator;
+}
+
+class GameWonScript : public sky::Behaviour {
+ public:
+  static constexpr float kBarDelay = 1.5f;
+  static constexpr float kBarDuration = 2.0f;
+  static constexpr float kTrophySeconds = 3.2f;
+
+  sky::Image* ScrollBar = nullptr;
+  sky::Ref<sky::GameObject> Star_1, Star_2, Star_3;
+  sky::Ref<sky::GameObject> Trofy;  // child i is the trophy of league i + 1
+  sky::Ref<sky::GameObject> trofyTint;
+  sky::Ref<sky::GameObject> NewTournamentUnlocked;
+  sky::Ref<sky::GameObject> NextMatch;
+  sky::Ref<sky::GameObject> NewTrofy;  // child k is shown when league k opens
+  sky::Animator* TrofyAnimation = nullptr;
+  sky::Text* TournamentNameText = nullptr;
+  float PrevbarTmp = 0;
+  int tournamentLevels = 0;
+  // The headline of the announcement panel (may be empty): a new league, or the top league won again.
+  sky::Text* AnnouncementText = nullptr;
+
+  static constexpr const char* kNewLeagueText = "NEW LEAGUE UNLOCKED!";
+  static constexpr const char* kChampionText = "CHAMPIONS! DEFEND YOUR TITLE";
+
+  void onEnable() override;
+  void CharBarFill(float newValue);
+  void BoomComplete();
+  void Hideanim();
+  void OpenChestBoxes();
+  const sky::OpTable* operations() const override;
+};

@@ -1,0 +1,41 @@
+// The character-unlock panel: every showing adds 25 to the tournament progress and animates it;
+// at 100 the next character of the claim sequence can be claimed. Claims 1 to 9 unlock characters
+// 21 to 29. Past the end of the roster a claim unlocks the first character still locked, and once
+// every character is unlocked it pays kClaimCash instead.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui.h"
+
+namespace sky {
+class Animator;
+}
+
+class CharUnlockTour : public sky::Behaviour {
+ public:
+  static constexpr int kStep = 25;
+  static constexpr float kFillSeconds = 2.0f;
+  static constexpr int kClaimCash = 100;
+
+  sky::Image* barFill = nullptr;
+  sky::Text* barPercent = nullptr;
+  sky::Ref<sky::GameObject> ClaimBtn;
+  sky::Ref<sky::GameObject> NextBtn;
+  sky::Animator* CharUnlockAnim = nullptr;
+
+  void onEnable() override;
+  void ClaimBtnClick();
+  void CharBarFill(float newValue);
+  void CharPercentFill(int newValue);
+  void BoomComplete();
+  const sky::OpTable* operations() const override;
+
+  // The character the claim at sequence position p unlocks given the unlock list, or -1 when every
+  // character is unlocked already.
+  static int claimTarget(int position, const std::vector<int32_t>& unlocked);
+};

@@ -1,0 +1,147 @@
+#include "store/character_selection_page.h"
+
+#include "engine/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/log/log.h"
+#include "match/game_manager.h"
+#include "progress/game_enums.h"
+#include "services/plugin_manager.h"
+#include "store/roster.h"
+
+CharacterSelectionPage* CharacterSelectionPage::instance = nullptr;
+int CharacterSelectionPage::ClickedCharacter = 0;
+
+namespace {
+void show(const sky::Ref<sky::GameObject>& go, bool on) {
+  if (go) go->setActive(on);
+}
+void toast(const char* text) {
+  if (PluginManager::Instance) PluginManager::Instance->ShowToast(text);
+}
+}  // namespace
+
+const sky::OpTable* CharacterSelectionPage::operations() const {
+  using P = CharacterSelectionPage;
+  static const sky::OpTable ops{
+      sky::op<&P::CharacterBtn>("CharacterBtn"),
+      sky::op<&P::selectChar>("selectChar"),
+      sky::op<&P::CheckBtnStatus>("CheckBtnStatus"),
+      sky::op<&P::CheckCharacterLocks>("CheckCharacterLocks"),
+      sky::op<&P::BuyWithCash>("BuyWithCash"),
+      sky::op<&P::BuyWithVideo>("BuyWithVideo"),
+      sky::op<&P::GetFreeCash>("GetFreeCash"),
+      sky::op<&P::WatchVideoSuccessEvent_Character>("WatchVideoSuccessEvent_Character"),
+      sky::op<&P::WatchVideoSuccess_Coins>("WatchVideoSuccess_Coins"),
+      sky::op<&P::SelectCharacter>("SelectCharacter"),
+  };
+  return &ops;
+}
+
+CharacterSelectionPage::~CharacterSelectionPage() {
+  if (instance == this) instance = nullptr;
+}
+
+void CharacterSelectionPage::awake() { instance = this; }
+
+void CharacterSelectionPage::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void CharacterSelectionPage::onEnable() {
+  const int stored = roster::selected(engine().prefs());
+  selectChar(stored);
+  ClickedCharacter = stored;
+  CheckCharacterLocks();
+  // The detail controls follow the character shown, so a control left from the last visit cannot
+  // act on another character.
+  CheckBtnStatus(stored);
+  if (SelectedText) SelectedText->text = "Select";
+}
+
+void CharacterSelectionPage::CharacterBtn(int charNum) {
+  charNum = roster::checkedIndex(charNum, "Roster entry");
+  selectChar(charNum);
+  CheckBtnStatus(charNum);
+}
+
+void CharacterSelectionPage::selectChar(int charNum) {
+  if (MaterialRenderer && charNum >= 0 && charNum < static_cast<int>(JerseyArray.size()))
+    MaterialRenderer->material.texture = JerseyArray[static_cast<size_t>(charNum)].texture;
+  if (SelectedText) SelectedText->text = "Select";
+}
+
+void CharacterSelectionPage::CheckBtnStatus(int charNum) {
+  charNum = roster::checkedIndex(charNum, "Roster entry");
+  ClickedCharacter = charNum;
+  const auto k = static_cast<size_t>(charNum);
+  if (PriceText) PriceText->text = std::to_string(GameManager::CharacterBuyPrice[k]);
+  const bool unlocked = roster::isUnlocked(roster::readUnlocked(engine().prefs()), charNum);
+  const int type = GameManager::CharacterUnlockType[k];
+  show(SelectBtn, unlocked);
+  show(BuyBtn, !unlocked && type == 1);
+  show(WatchVideoBtn, !unlocked && type == 2);
+  show(CompleteTournament, !unlocked && type == 3);
+}
+
+void CharacterSelectionPage::CheckCharacterLocks() {
+  if (!AllCharactersList) return;
+  const std::vector<int32_t> list = roster::readUnlocked(engine().prefs());
+  sky::Transform& entries = AllCharactersList->transform();
+  for (int i = 0; i < entries.childCount(); ++i) {
+    sky::Transform* lock = entries.child(i)->child(1);
+    if (!lock) continue;
+    const bool locked = i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] == 0;
+    lock->gameObject().setActive(locked);
+  }
+}
+
+void CharacterSelectionPage::BuyWithCash() {
+  sky::PrefStore& prefs = engine().prefs();
+  const int k = roster::checkedIndex(ClickedCharacter, "ClickedCharacter");
+  std::vector<int32_t> list = roster::readUnlocked(prefs);
+  const int price = GameManager::CharacterBuyPrice[static_cast<size_t>(k)];
+  if (roster::isUnlocked(list, k) || GameManager::CharacterUnlockType[static_cast<size_t>(k)] != 1) {
+    // Owned already, or not a character sold for cash: nothing to charge.
+  } else if (prefs.getInt(GameEnums::GAMECASH) >= price && GameManager::instance) {
+    // The charge and the unlock survive or vanish together.
+    sky::PrefBatch batch(prefs);
+    GameManager::instance->Deduct_Cash(price);
+    list[static_cast<size_t>(k)] = 1;
+    roster::writeUnlocked(prefs, list);
+    toast("Character Unlocked");
+  } else {
+    toast("Not Enough Cash");
+  }
+  CheckCharacterLocks();
+  CheckBtnStatus(k);
+}
+
+void CharacterSelectionPage::BuyWithVideo() {
+  if (PluginManager::Instance) PluginManager::Instance->ShowRewardedVideoAd(RewardType_Pellmark::BuyWithVideo);
+}
+
+void CharacterSelectionPage::GetFreeCash() {
+  if (PluginManager::Instance) PluginManager::Instance->ShowRewardedVideoAd(RewardType_Pellmark::Coins1);
+}
+
+void CharacterSelectionPage::WatchVideoSuccessEvent_Character() {
+  sky::PrefStore& prefs = engine().prefs();
+  const int k = roster::checkedIndex(ClickedCharacter, "ClickedCharacter");
+  std::vector<int32_t> list = roster::readUnlocked(prefs);
+  list[static_cast<size_t>(k)] = 1;
+  roster::writeUnlocked(prefs, list);
+  CheckCharacterLocks();
+  CheckBtnStatus(k);
+  toast("Character Unlocked");
+}
+
+void CharacterSelectionPage::WatchVideoSuccess_Coins() {
+  if (GameManager::instance) GameManager::instance->Add_Cash(50);
+}
+
+void CharacterSelectionPage::SelectCharacter() {
+  const int k = roster::checkedIndex(ClickedCharacter, "ClickedCharacter");
+  if (!roster::isUnlocked(roster::readUnlocked(engine().prefs()), k)) return;  // only an owned character
+  engine().prefs().setInt(GameEnums::SELECTEDCHARACTER, k);
+  if (SelectedText) SelectedText->text = "Selected";
+}

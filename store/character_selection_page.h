@@ -1,0 +1,41 @@
+// The character roster: browse the 30 characters, unlock them (cash, rewarded video, or the
+// tournament route of CharUnlockTour) and choose the one whose jersey the team wears.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+class CharacterSelectionPage : public sky::Behaviour {
+ public:
+  static CharacterSelectionPage* instance;
+  sky::Ref<sky::GameObject> AllCharactersOnStage;
+  sky::Ref<sky::GameObject> AllCharactersList;  // child k is character k; its child 1 is the lock overlay
+  sky::Ref<sky::GameObject> SelectBtn, WatchVideoBtn, BuyBtn, CompleteTournament;
+  sky::Text* PriceText = nullptr;
+  sky::Text* SelectedText = nullptr;
+  sky::Ref<sky::MeshRenderer> MaterialRenderer;  // the preview; may be empty
+  std::vector<sky::Material> JerseyArray;        // one per character
+  static int ClickedCharacter;
+
+  ~CharacterSelectionPage() override;  // the static instance never outlives its object
+  void awake() override;
+  void onEnable() override;
+  void onDestroy() override;
+  const sky::OpTable* operations() const override;
+
+  void CharacterBtn(int charNum);
+  void selectChar(int charNum);
+  void CheckBtnStatus(int charNum);
+  void CheckCharacterLocks();
+  void BuyWithCash();
+  void BuyWithVideo();
+  void GetFreeCash();
+  void WatchVideoSuccessEvent_Character();
+  void WatchVideoSuccess_Coins();
+  void SelectCharacter();
+};

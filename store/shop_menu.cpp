@@ -1,0 +1,83 @@
+#include "store/shop_menu.h"
+
+#include "engine/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/log/log.h"
+#include "match/disc_script.h"
+#include "progress/main_menu.h"
+
+namespace {
+constexpr const char* kCurrency = "Currency";
+constexpr const char* kSelectedDisc = "SelectedDisc";
+
+template <class T>
+T* at(const std::vector<T*>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
+}
+}  // namespace
+
+const sky::OpTable* ShopMenu::operations() const {
+  static const sky::OpTable ops{sky::op<&ShopMenu::LoadBoughtItems>("LoadBoughtItems"),
+                                sky::op<&ShopMenu::BuyOrEquip>("BuyOrEquip")};
+  return &ops;
+}
+
+std::string ShopMenu::BoughtKey(int index) { return sky::str("Bought", index, "Items"); }
+
+void ShopMenu::start() {
+  LoadBoughtItems();
+  // The marker starts on the equipped skin; a stored index without a skin shows skin 0.
+  const int stored = engine().prefs().getInt(kSelectedDisc);
+  if (stored >= 0 && stored < static_cast<int>(ButtonImages.size())) {
+    moveSelection(stored);
+  } else {
+    sky::log::error(sky::str("Stored SelectedDisc ", stored, " has no skin in the shop; marking skin 0"));
+    moveSelection(0);
+  }
+}
+
+void ShopMenu::LoadBoughtItems() {
+  const sky::PrefStore& prefs = engine().prefs();
+  for (int i = 0; i < static_cast<int>(ButtonImages.size()); ++i) {
+    const bool owned = prefs.getInt(BoughtKey(i)) == 1;
+    if (sky::Image* button = at(ButtonImages, i))
+      button->sprite = owned && i < static_cast<int>(Icons.size()) ? Icons[static_cast<size_t>(i)] : PlaceHolder;
+    if (sky::Image* mark = at(QuestionMarks, i)) mark->gameObject().setActive(!owned);
+  }
+}
+
+void ShopMenu::BuyOrEquip(int index) {
+  if (index < 0 || index >= static_cast<int>(ButtonImages.size())) {
+    sky::log::error(sky::str("No disc skin ", index, " in the shop"));
+    return;
+  }
+  sky::PrefStore& prefs = engine().prefs();
+  if (prefs.getInt(BoughtKey(index)) != 0) {
+    prefs.setInt(kSelectedDisc, index);
+    moveSelection(index);
+    applySkin();
+    return;
+  }
+  if (prefs.getInt(kCurrency) < kPrice) return;
+  if (sky::Image* button = at(ButtonImages, index); button && index < static_cast<int>(Icons.size()))
+    button->sprite = Icons[static_cast<size_t>(index)];
+  {
+    sky::PrefBatch batch(prefs);  // the skin and its price together
+    prefs.setInt(BoughtKey(index), 1);
+    prefs.setInt(kCurrency, prefs.getInt(kCurrency) - kPrice);
+  }
+  if (MainMenu* menu = world().findObjectOfType<MainMenu>(true)) menu->RefreshCurrency();
+  applySkin();
+  LoadBoughtItems();
+}
+
+void ShopMenu::moveSelection(int index) {
+  // The tapped skin button carries the skin's image; the marker goes over it.
+  sky::Image* button = at(ButtonImages, index);
+  sky::GameObject* target = button ? &button->gameObject() : engine().ui().selected();
+  if (Selection && target) Selection->transform().setLocalPosition(target->transform().localPosition());
+}
+
+void ShopMenu::applySkin() {
+  if (DiscScript* disc = world().findObjectOfType<DiscScript>(true)) disc->ApplySkin();
+}

@@ -1,0 +1,28 @@
+#include "store/text_animation_script.h"
+
+#include "engine/engine.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/ui.h"
+
+const sky::OpTable* TextAnimationScript::operations() const {
+  static const sky::OpTable ops{sky::op<&TextAnimationScript::Disable>("Disable")};
+  return &ops;
+}
+
+void TextAnimationScript::onEnable() {
+  sky::Transform& t = transform();
+  t.setPosition(glm::vec3(0.0f));
+  startPos = t.position();
+  if (auto* text = gameObject().getComponent<sky::Text>(); text && !Texts.empty())
+    text->text = Texts[static_cast<size_t>(engine().random().range(0, static_cast<int>(Texts.size())))];
+  engine().tweens().move(t, t.position() + glm::vec3(0.0f, 20.0f, 0.0f), Duration).ease(sky::Ease::Linear);
+  invoke("Disable", Duration);
+}
+
+void TextAnimationScript::onDisable() {
+  cancelInvoke("Disable");
+  engine().tweens().kill(transform());  // a float cut short must not go on while hidden
+  transform().setPosition(startPos);
+}
+
+void TextAnimationScript::Disable() { gameObject().setActive(false); }

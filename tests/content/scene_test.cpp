@@ -1,0 +1,272 @@
+// The game scene as built: templates, the navigation table, the menu and the point screens.
+#include <set>
+
+#include "content/animation_sets.h"
+#include "content/navigation.h"
+#include "engine/anim/animator.h"
+#include "engine/log/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "match/ai_script.h"
+#include "match/disc_script.h"
+#include "match/player_script.h"
+#include "match/spawn_manager.h"
+#include "progress/game_enums.h"
+#include "progress/score_board_page.h"
+#include "tests/content/content_fixture.h"
+
+using content_test::Game;
+
+namespace {
+
+sky::GameObject* control(Game& g, const char* path) { return findControl(*g.engine, path); }
+
+void press(Game& g, const char* path) {
+  sky::GameObject* c = control(g, path);
+  ASSERT_NE(c, nullptr) << path;
+  ASSERT_TRUE(g.engine->ui().press(g.engine->ui().rectOf(*c).center())) << path;
+}
+
+}  // namespace
+
+TEST(LevelTemplates, EachLevelHasItsTeamInPassingOrder) {
+  Game g;
+  for (int n = 1; n <= 8; ++n) {
+    sky::GameObject* level = g.engine->instantiate(sky::str("OpponentCount_", n));
+    ASSERT_NE(level, nullptr);
+    auto* spawn = level->getComponent<SpawnManager>();
+    ASSERT_NE(spawn, nullptr);
+    ASSERT_EQ(spawn->PlayersList.size(), static_cast<size_t>(n + 1));
+    ASSERT_EQ(spawn->StartPoints.size(), static_cast<size_t>(n));
+    ASSERT_EQ(spawn->EndPoints.size(), static_cast<size_t>(n));
+    EXPECT_FALSE(spawn->PlayerPosX.empty());
+    for (int i = 0; i <= n; ++i) {
+      PlayerScript* p = spawn->PlayersList[static_cast<size_t>(i)].get();
+      EXPECT_EQ(p->First, i == 0);
+      EXPECT_EQ(p->secondLast, i == n - 1);
+      EXPECT_EQ(p->Final, i == n);
+      EXPECT_TRUE(p->gameObject().compareTag("Player"));
+      ASSERT_TRUE(p->Hand);
+      EXPECT_TRUE(p->Hand->isChildOf(p->transform()));
+      EXPECT_NE(p->gameObject().getComponent<sky::SphereCollider>(), nullptr);
+      EXPECT_NE(p->gameObject().getComponent<sky::Animator>(), nullptr);
+      EXPECT_GE(p->gameObject().getComponentsInChildren<sky::MeshRenderer>().size(), 10u);
+    }
+    // Segment i runs from team-mate i forward to team-mate i + 1.
+    for (int i = 0; i < n; ++i) {
+      EXPECT_LT(spawn->StartPoints[static_cast<size_t>(i)]->position().z, spawn->EndPoints[static_cast<size_t>(i)]->position().z);
+      EXPECT_TRUE(spawn->EndPoints[static_cast<size_t>(i)]->isChildOf(spawn->PlayersList[static_cast<size_t>(i) + 1]->transform()));
+    }
+    g.engine->destroy(level);
+    g.engine->step();
+  }
+}
+
+TEST(LevelTemplates, OpponentsCarryTheirReachAndJerseys) {
+  Game g;
+  const GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  std::set<EnemyType> kinds;
+  for (const auto* list : {&gm->Zones, &gm->PenalityZones}) {
+    for (const std::string& name : *list) {
+      sky::GameObject* zone = g.engine->instantiate(name, {0, 0, 20}, glm::quat(1, 0, 0, 0));
+      ASSERT_NE(zone, nullptr) << name;
+      const auto ais = zone->getComponentsInChildren<AIScript>();
+      ASSERT_FALSE(ais.empty()) << name;
+      for (AIScript* ai : ais) {
+        kinds.insert(ai->enemyType);
+        EXPECT_TRUE(ai->gameObject().compareTag("Opponent"));
+        EXPECT_TRUE(ai->Hand);
+        EXPECT_EQ(ai->JerseyArray.size(), 30u);
+        EXPECT_NE(ai->anim, nullptr);
+        // The body collider is the first sphere (the one a keeper switches off); the reach a trigger.
+        auto* body = ai->gameObject().getComponent<sky::SphereCollider>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->isTrigger);
+        auto* reach = ai->gameObject().getComponent<sky::BoxCollider>();
+        ASSERT_NE(reach, nullptr);
+        EXPECT_TRUE(reach->isTrigger);
+        // The catch reach is measured from chest height, where passes fly.
+        EXPECT_NEAR(ai->transform().position().y, 1.2f, 0.01f);
+      }
+      g.engine->destroy(zone);
+    }
+  }
+  EXPECT_EQ(kinds.size(), 3u);
+}
+
+TEST(AnimationSets, NameEveryParameterStateAndEventTheBehavioursUse) {
+  const sky::AnimationSet& mate = *teamMateAnimationSet();
+  for (const char* p : {"Aim", "Throw", "HammerShot", "Catch", "Running", "Lose", "Dance"})
+    EXPECT_GE(mate.findParameter(p), 0) << p;
+  EXPECT_GE(mate.findState("Idle"), 0);
+  auto eventTime = [](const sky::AnimationSet& s, const char* state, const char* op) {
+    const int i = s.findState(state);
+    if (i < 0) return -1.0f;
+    for (const sky::ClipEvent& e : s.clips[static_cast<size_t>(s.states[static_cast<size_t>(i)].clip)].events)
+      if (e.op == op) return e.time;
+    return -1.0f;
+  };
+  EXPECT_GT(eventTime(mate, "Throw", "ThrowDisc"), 0.1f);  // after a wind-up
+  EXPECT_GT(eventTime(mate, "HammerShot", "HammerThrowDisc"), 0.1f);
+  EXPECT_GE(eventTime(mate, "Catch", "Tie"), 0.0f);
+  EXPECT_GE(eventTime(mate, "Dance1", "VictoryThrow"), 0.0f);
+  const sky::AnimationSet& opp = *opponentAnimationSet();
+  for (const char* p : {"MoveX", "MoveY", "Dance", "CatchR", "CatchL"}) EXPECT_GE(opp.findParameter(p), 0) << p;
+  EXPECT_GT(eventTime(opp, "JumpRight", "TryCatch"), 0.0f);
+  EXPECT_GT(eventTime(opp, "JumpLeft", "TryCatch"), 0.0f);
+}
+
+TEST(GameScene, HoldsTheSessionPiecesWiredTogether) {
+  sky::log::Capture cap;
+  Game g;
+  g.engine->steps(2);
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  ASSERT_NE(MainMenu::instance, nullptr);
+  ASSERT_NE(GameScript::instance, nullptr);
+  for (auto* f : {&gm->WonUIGO, &gm->GameWonUI, &gm->GameOverUI, &gm->GameUI, &gm->PenalityWonUI, &gm->PenalityLostUI,
+                  &gm->HelpNew, &gm->AwesomeTextAnim, &gm->LostUIGO, &gm->Fireworks, &gm->ScrollPoint_1,
+                  &gm->ScrollPoint_2, &gm->ScrollPoint_3, &gm->ScrollPoint_4, &gm->ChestBoxesParent})
+    EXPECT_TRUE(*f);
+  EXPECT_GE(gm->Spectators.size(), 60u);
+  EXPECT_EQ(gm->opponentTeamNames.size(), 30u);
+  EXPECT_EQ(gm->PlayerDots.size(), 3u);
+  EXPECT_EQ(gm->AIDots.size(), 3u);
+  EXPECT_NE(gm->Fireworks1Clip, nullptr);
+  EXPECT_NE(gm->Fireworks->getComponent<sky::AudioSource>(), nullptr);
+  EXPECT_EQ(g.engine->findGameObjectsWithTag("Wall").size(), 2u);
+  DiscScript* disc = GameScript::instance->Disc;
+  ASSERT_NE(disc, nullptr);
+  EXPECT_TRUE(disc->gameObject().compareTag("Frisbee"));
+  EXPECT_TRUE(disc->gameObject().getComponent<sky::RigidBody>()->isKinematic());
+  EXPECT_NE(disc->transform().child(0)->gameObject().getComponent<sky::MeshRenderer>(), nullptr);
+  // The first frame built the level of entry 0 with the first team-mate holding the disc; the
+  // first-run values were there before any reader ran.
+  EXPECT_EQ(g.engine->prefs().getInt(GameEnums::LEVELSCOMPLETED), 1);
+  ASSERT_TRUE(gm->LevelInstantiated);
+  EXPECT_EQ(GameScript::instance->segmentCount(), static_cast<int>(gm->ZonesDetails[0].ZoneNumbers.size()));
+  EXPECT_TRUE(disc->transform().isChildOf(*GameScript::instance->Players[0]->Hand));
+  EXPECT_EQ(gm->EnemyNameText->text, gm->opponentTeamNames[0]);
+  EXPECT_EQ(gm->ShotPowerText->text, "50");
+  EXPECT_EQ(cap.errorCount(), 0);
+}
+
+TEST(Navigation, EveryControlExistsAndItsTargetPublishesTheOperation) {
+  Game g;
+  for (const NavigationRow& row : navigationTable()) {
+    sky::GameObject* c = control(g, row.control);
+    ASSERT_NE(c, nullptr) << row.control;
+    auto* button = c->getComponent<sky::Button>();
+    ASSERT_NE(button, nullptr) << row.control;
+    sky::GameObject* target = g.engine->find(row.target, true);
+    ASSERT_NE(target, nullptr) << row.target;
+    bool published = false;
+    for (auto& comp : target->components())
+      if (const sky::OpTable* ops = comp->operations(); ops && ops->find(row.op)) published = true;
+    EXPECT_TRUE(published) << row.control << " -> " << row.target << "." << row.op;
+    // Bound exactly once to it (after the click sound).
+    int bindings = 0;
+    for (const auto& b : button->onClick) bindings += b.target.get() == target && b.op == row.op;
+    EXPECT_EQ(bindings, 1) << row.control;
+  }
+  // A stray row is reported, not bound.
+  sky::log::Capture cap;
+  EXPECT_EQ(findControl(*g.engine, "MainMenuUI/NoSuchBtn"), nullptr);
+}
+
+TEST(Menu, FirstStartThenPlayStartsTheMatchThroughTheControl) {
+  Game g;
+  g.engine->steps(2);
+  sky::PrefStore& prefs = g.engine->prefs();
+  EXPECT_EQ(prefs.getInt("FirstRun", 1), 0);
+  EXPECT_EQ(prefs.getInt("Currency"), 2130706432);
+  EXPECT_EQ(prefs.getInt("Level"), 1);
+  EXPECT_EQ(GameManager::TeamName, "MY TEAM");
+  EXPECT_FALSE(GameManager::Started);
+  press(g, "MainMenuUI/PlayBtn");
+  EXPECT_TRUE(GameManager::Started);
+  EXPECT_TRUE(MainMenu::TempBool);
+  EXPECT_FALSE(control(g, "MainMenuUI/PlayBtn")->activeInHierarchy());
+  EXPECT_TRUE(GameManager::instance->GameUI->activeSelf());
+  // The first start plays the level the scene built; the click sound played on the way.
+  EXPECT_EQ(g.engine->find(kSoundObject)->getComponent<sky::AudioSource>()->playCount(), 1u);
+}
+
+TEST(Menu, SoundSwitchTogglesTheStoredValueAndTheVolume) {
+  Game g;
+  g.engine->prefs().setInt(GameEnums::SOUNDSTATUS, 2);  // any non-zero value counts as on
+  g.engine->steps(2);
+  EXPECT_EQ(g.engine->audio().listenerVolume, 1.0f);
+  press(g, "MainMenuUI/SettingsBtn");
+  press(g, "SettingsPopup/Panel/SoundBtn");
+  EXPECT_EQ(g.engine->prefs().getInt(GameEnums::SOUNDSTATUS), 0);
+  EXPECT_EQ(g.engine->audio().listenerVolume, 0.0f);
+  sky::GameObject* sound = control(g, "SettingsPopup/Panel/SoundBtn");
+  EXPECT_FALSE(sound->transform().child(0)->gameObject().activeSelf());
+  EXPECT_TRUE(sound->transform().child(1)->gameObject().activeSelf());
+  press(g, "SettingsPopup/Panel/SoundBtn");
+  EXPECT_EQ(g.engine->audio().listenerVolume, 1.0f);
+}
+
+TEST(Menu, NewPointAndReviveUseTheLayoutEntryOfTheScore) {
+  Game g;
+  g.engine->prefs().setInt(GameEnums::LEVELSCOMPLETED, 4);
+  g.engine->steps(2);
+  GameManager* gm = GameManager::instance;
+  GameManager::PlayerScore = 1;
+  const float expected = static_cast<float>(gm->ZonesDetails[4].ZoneNumbers.size());
+  EXPECT_EQ(MainMenu::instance->shotsForNewPoint(), expected);
+  // A revive left over from an earlier launch resumes the game on the next frame, then clears.
+  g.engine->prefs().setInt("RewaredVideoFinished", 1);
+  g.engine->step();
+  EXPECT_EQ(g.engine->prefs().getInt("RewaredVideoFinished"), 0);
+  g.engine->step();
+  EXPECT_EQ(GameScript::instance->segmentCount(), static_cast<int>(expected));
+}
+
+TEST(Menu, TheDiscOutlivesTheLevelItWasHeldIn) {
+  Game g;
+  g.engine->steps(2);
+  DiscScript* disc = GameScript::instance->Disc;
+  sky::GameObject* oldLevel = GameManager::instance->LevelInstantiated.get();
+  ASSERT_TRUE(disc->transform().parent());  // in the first team-mate's hand
+  const sky::Ref<DiscScript> alive(disc);
+  MainMenu::instance->OpenNewGame();
+  g.engine->steps(2);
+  ASSERT_TRUE(alive);
+  EXPECT_NE(GameManager::instance->LevelInstantiated.get(), oldLevel);
+  EXPECT_EQ(g.engine->findObjectsOfType<SpawnManager>(true).size(), 1u);
+  // ... and the new level's first team-mate holds it.
+  EXPECT_TRUE(disc->transform().isChildOf(*GameScript::instance->Players[0]->Hand));
+}
+
+TEST(PointScreen, OffersTheNextPointUntilAMatchIsDecided) {
+  Game g;
+  g.engine->steps(2);
+  GameManager* gm = GameManager::instance;
+  auto* page = gm->WonUIGO->getComponent<ScoreBoardPage>();
+  ASSERT_NE(page, nullptr);
+  struct Case {
+    int player, ai;
+    bool next;
+  };
+  for (const Case c : {Case{1, 0, true}, Case{2, 2, true}, Case{3, 1, false}}) {
+    GameManager::PlayerScore = c.player;
+    GameManager::AIScore = c.ai;
+    GameManager::Wonbool = true;
+    gm->WonUIGO->setActive(true);
+    EXPECT_EQ(page->nextbtn->activeSelf(), c.next) << c.player;
+    EXPECT_EQ(page->ContinueBtn->activeSelf(), !c.next) << c.player;
+    const sky::Ref<sky::GameObject>* points[] = {&page->Point_1, &page->Point_2, &page->Point_3};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ((*points[i])->activeSelf(), i + 1 == c.player);
+    gm->WonUIGO->setActive(false);
+  }
+  // With three points the continue control decides the match through the session.
+  GameManager::PlayerScore = 3;
+  gm->WonUIGO->setActive(true);
+  press(g, "WonUI/ContinueBtn");
+  EXPECT_TRUE(GameManager::WonTheMatch);
+  EXPECT_EQ(g.engine->prefs().getInt(GameEnums::LEVELSCOMPLETED), 4);
+  EXPECT_TRUE(gm->GameWonUI->activeSelf());
+}

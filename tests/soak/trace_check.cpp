@@ -1,0 +1,197 @@
+#include "tests/soak/trace_check.h"
+
+#include <algorithm>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/log.h"
+#include "match/sub_class.h"
+#include "progress/game_enums.h"
+
+namespace reliability {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kWinningScore = 3;
+
+bool isInt(const Json& j, const char* key) { return j.contains(key) && j[key].is_number_integer(); }
+
+// The wallet fields of a line: "cash" as the balance, or as {"in", "out", "balance"}.
+void checkCash(const Json& line, const std::string& where, TraceReport& r) {
+  if (!line.contains("cash")) return;
+  const Json& c = line["cash"];
+  long long balance = 0;
+  if (c.is_number_integer()) {
+    balance = c.get<long long>();
+  } else if (c.is_object() && isInt(c, "in") && isInt(c, "out") && isInt(c, "balance")) {
+    balance = c["balance"].get<long long>();
+    const long long in = c["in"].get<long long>(), out = c["out"].get<long long>();
+    if (in < 0 || out < 0) r.problems.push_back(sky::str(where, ": cash in ", in, " / out ", out, " below 0"));
+    if (r.cash + in - out != balance)
+      r.problems.push_back(sky::str(where, ": wallet ", r.cash, " + ", in, " paid in - ", out, " spent is not the balance ",
+                                    balance));
+  } else {
+    r.problems.push_back(sky::str(where, ": \"cash\" is neither a balance nor {in, out, balance}: ", c.dump()));
+    return;
+  }
+  if (balance < 0) r.problems.push_back(sky::str(where, ": wallet ", balance, " below 0"));
+  r.cash = balance;
+  r.cashSeen = true;
+}
+
+void checkMatch(const Json& m, long long& levels, int tableSize, TraceReport& r) {
+  const std::string where = sky::str("match ", r.matches + 1);
+  if (!isInt(m, "match") || m["match"].get<int>() != r.matches + 1)
+    r.problems.push_back(sky::str(where, ": numbered ", m.value("match", Json()).dump()));
+  ++r.matches;
+  if (!m.contains("won") || !m["won"].is_boolean() || !isInt(m, "player_score") || !isInt(m, "ai_score") ||
+      !m.contains("plays") || !m["plays"].is_array()) {
+    r.problems.push_back(where + ": fields missing: " + m.dump());
+    return;
+  }
+  const bool won = m["won"].get<bool>();
+  const int player = m["player_score"].get<int>(), ai = m["ai_score"].get<int>();
+  if (player < 0 || ai < 0 || player > kWinningScore || ai > kWinningScore)
+    r.problems.push_back(sky::str(where, ": score ", player, ":", ai, " outside 0..3"));
+  if ((player == kWinningScore) == (ai == kWinningScore))
+    r.problems.push_back(sky::str(where, ": score ", player, ":", ai, " does not decide a match"));
+  if (won != (player == kWinningScore))
+    r.problems.push_back(sky::str(where, ": won is ", won, " at ", player, ":", ai));
+
+  // Replay the plays: each one point for one side, the entry from the level base and the
+  // points won so far, and nothing after the deciding point.
+  int ours = 0, theirs = 0, i = 0;
+  for (const Json& p : m["plays"]) {
+    const std::string at = sky::str(where, " play ", ++i);
+    ++r.plays;
+    if (ours >= kWinningScore || theirs >= kWinningScore) r.problems.push_back(at + ": played after the match was decided");
+    const std::string result = p.value("result", ""), cause = p.value("cause", "");
+    if (result == "won") {
+      if (cause != "delivered") r.problems.push_back(at + ": won with cause \"" + cause + "\"");
+    } else if (result == "lost") {
+      if (cause != "caught" && cause != "snatched" && cause != "wall")
+        r.problems.push_back(at + ": lost with cause \"" + cause + "\"");
+    } else {
+      r.problems.push_back(at + ": result \"" + result + "\"");
+    }
+    if (tableSize > 0 && isInt(p, "entry")) {
+      const int expected = layoutEntryIndex(static_cast<int>(levels), ours, tableSize);
+      if (p["entry"].get<int>() != expected)
+        r.problems.push_back(sky::str(at, ": layout entry ", p["entry"].get<int>(), ", not ", expected, " (levelscompleted ",
+                                      levels, ", ", ours, " points)"));
+    }
+    if (!isInt(p, "zones") || p["zones"].get<int>() < 1 || p["zones"].get<int>() > 8)
+      r.problems.push_back(at + ": zones " + p.value("zones", Json()).dump());
+    (result == "won" ? ours : theirs) += 1;
+  }
+  if (ours != player || theirs != ai)
+    r.problems.push_back(sky::str(where, ": the plays score ", ours, ":", theirs, " but the match reports ", player, ":", ai));
+  r.pointsWon += ours;
+  if (won) {
+    ++r.matchesWon;
+    levels += 3;
+  }
+  checkCash(m, where, r);
+  if (m.contains("league")) {
+    const Json& l = m["league"];
+    const long long league = l.value("CURRENT_TOURNAMENT", -1LL), games = l.value("TOURNAMENT_GAMES", -1LL);
+    if (!ladderAgrees((levels - 1) / 3, league, games))
+      r.problems.push_back(sky::str(where, ": league ", league, " with ", games, " games does not follow ", (levels - 1) / 3,
+                                    " won matches"));
+  }
+}
+
+void checkLine(const Json& line, long long& levels, int tableSize, TraceReport& r) {
+  if (line.contains("summary")) {
+    r.summarySeen = true;
+    if (line.value("stalled", false)) r.problems.push_back("the run stalled");
+    if (line.value("matches", -1) != r.matches || line.value("matches_won", -1) != r.matchesWon ||
+        line.value("points_won", -1) != r.pointsWon)
+      r.problems.push_back(sky::str("the summary counts ", line.value("matches", -1), " matches, ",
+                                    line.value("matches_won", -1), " won, ", line.value("points_won", -1),
+                                    " points; the lines ", r.matches, ", ", r.matchesWon, ", ", r.pointsWon));
+    r.gameSeconds = line.value("game_seconds", 0.0);
+    const Json changed = line.value("prefs_changed", Json::object());
+    if (r.matchesWon > 0 && changed.value(GameEnums::LEVELSCOMPLETED, -1LL) != levels)
+      r.problems.push_back(sky::str("the summary's levelscompleted ", changed.value(GameEnums::LEVELSCOMPLETED, Json()).dump(),
+                                    " is not ", levels));
+  } else if (line.contains("penalty")) {
+    ++r.penalties;
+    if (line.contains("won") && line["won"].is_boolean()) {
+      r.penaltyResults = true;
+      r.penaltiesWon += line["won"].get<bool>() ? 1 : 0;
+    }
+    checkCash(line, sky::str("penalty game ", r.penalties), r);
+  } else if (line.contains("match")) {
+    checkMatch(line, levels, tableSize, r);
+  } else {
+    r.problems.push_back("a line is neither a match, a penalty game nor the summary: " + line.dump().substr(0, 120));
+  }
+}
+
+}  // namespace
+
+TraceReport checkTrace(std::istream& trace, const Values& start, int tableSize) {
+  TraceReport r;
+  long long levels = intOr(start, GameEnums::LEVELSCOMPLETED, 1);
+  r.cash = intOr(start, GameEnums::GAMECASH, 0);
+  std::string text;
+  int lineNo = 0;
+  while (std::getline(trace, text)) {
+    ++lineNo;
+    if (text.empty()) continue;
+    Json line = Json::parse(text, nullptr, false);
+    if (line.is_discarded() || !line.is_object()) {
+      r.problems.push_back(sky::str("line ", lineNo, " is not a JSON object: ", text.substr(0, 120)));
+      continue;
+    }
+    if (r.summarySeen) r.problems.push_back(sky::str("line ", lineNo, " follows the summary"));
+    try {
+      checkLine(line, levels, tableSize, r);
+    } catch (const nlohmann::json::exception& e) {
+      r.problems.push_back(sky::str("line ", lineNo, " has a field of the wrong type (", e.what(), ")"));
+    }
+  }
+  if (!r.summarySeen) r.problems.push_back("the trace has no summary line");
+  if (!r.cashSeen) r.skipped.push_back("wallet: no line reports \"cash\"");
+  return r;
+}
+
+
+void checkEndStore(TraceReport& r, const Values& start, const Values& end) {
+  const long long levels = intOr(start, GameEnums::LEVELSCOMPLETED, 1) + 3LL * r.matchesWon;
+  if (intOr(end, GameEnums::LEVELSCOMPLETED, -1) != levels)
+    r.problems.push_back(sky::str("levelscompleted is ", intOr(end, GameEnums::LEVELSCOMPLETED, -1), " after ",
+                                  r.matchesWon, " won matches, not ", levels));
+  if (r.cashSeen && intOr(end, GameEnums::GAMECASH, 0) != r.cash)
+    r.problems.push_back(sky::str("the wallet holds ", intOr(end, GameEnums::GAMECASH, 0), ", the trace says ", r.cash));
+  if (r.penaltyResults) {
+    const long long done = intOr(start, GameEnums::PENALITYSHOTSDONE, 1) + r.penaltiesWon;
+    if (intOr(end, GameEnums::PENALITYSHOTSDONE, -1) != done)
+      r.problems.push_back(sky::str("PENALITYSHOTSDONE is ", intOr(end, GameEnums::PENALITYSHOTSDONE, -1), " after ",
+                                    r.penaltiesWon, " penalty wins, not ", done));
+  } else if (r.penalties > 0) {
+    r.skipped.push_back("penalty counter: the penalty lines do not say \"won\"");
+  }
+}
+
+std::vector<std::string> unexpectedErrors(std::istream& log, const std::vector<std::string>& allowed) {
+  std::map<std::string, int> counts;
+  std::string line;
+  while (std::getline(log, line)) {
+    if (line.rfind("error: ", 0) != 0) continue;
+    if (std::any_of(allowed.begin(), allowed.end(), [&](const std::string& a) { return line.find(a) != std::string::npos; }))
+      continue;
+    ++counts[line];
+  }
+  std::vector<std::pair<int, std::string>> sorted;
+  for (auto& [text, n] : counts) sorted.emplace_back(-n, text);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::string> out;
+  for (auto& [n, text] : sorted) out.push_back(sky::str(-n, " x ", text));
+  return out;
+}
+
+}  // namespace reliability

@@ -1,0 +1,99 @@
+#include "store/char_unlock_tour.h"
+
+#include "../progress/screen_fixture.h"
+#include "store/roster.h"
+
+namespace {
+
+struct UnlockPanel : screen_test::Scene {
+  sky::GameObject* panel = nullptr;
+  CharUnlockTour* tour = nullptr;
+
+  UnlockPanel() {
+    panel = &object("CharUnlockUI");
+    panel->setActive(false);
+    tour = panel->addComponent<CharUnlockTour>();
+    tour->barFill = object("Fill", panel).addComponent<sky::Image>();
+    tour->barPercent = object("Percent", panel).addComponent<sky::Text>();
+    tour->ClaimBtn = &object("ClaimBtn", panel);
+    tour->NextBtn = &object("NextBtn", panel);
+    tour->CharUnlockAnim = object("Celebration", panel).addComponent<sky::Animator>();
+  }
+  // One showing of the panel, played to the end of its tweens.
+  void showOnce() {
+    panel->setActive(false);
+    show(*panel);
+    seconds(2.1f);
+  }
+  bool claim() const { return tour->ClaimBtn->activeSelf(); }
+  bool next() const { return tour->NextBtn->activeSelf(); }
+};
+
+TEST(UnlockPanel, ShowingsFillTheProgressInQuarters) {
+  UnlockPanel u;
+  u.show(*u.panel);
+  EXPECT_FALSE(u.claim());
+  EXPECT_FALSE(u.next());
+  u.seconds(1.0f);
+  EXPECT_NEAR(u.tour->barFill->fillAmount, 0.125f, 0.01f);
+  EXPECT_NE(u.tour->barPercent->text, "25 %");  // still counting
+  u.seconds(1.1f);
+  EXPECT_FLOAT_EQ(u.tour->barFill->fillAmount, 0.25f);
+  EXPECT_EQ(u.tour->barPercent->text, "25 %");
+  EXPECT_TRUE(u.next());
+  EXPECT_FALSE(u.claim());
+
+  struct Step {
+    int percent;
+    bool claim;
+  };
+  for (const Step& s : {Step{50, false}, Step{75, false}, Step{100, true}, Step{100, true}}) {
+    u.showOnce();
+    SCOPED_TRACE(s.percent);
+    EXPECT_EQ(u.prefs.getInt(GameEnums::CHARACTERS_PERCENTAGE), s.percent);
+    EXPECT_EQ(u.tour->barPercent->text, sky::str(s.percent, " %"));
+    EXPECT_EQ(u.claim(), s.claim);
+    EXPECT_EQ(u.next(), !s.claim);
+  }
+}
+
+TEST(UnlockPanel, ClaimUnlocksTheNextTournamentCharacter) {
+  UnlockPanel u;
+  u.prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 75);
+  u.showOnce();
+  ASSERT_TRUE(u.claim());
+  u.tour->ClaimBtnClick();
+  EXPECT_FALSE(u.claim());
+  EXPECT_TRUE(u.next());
+  EXPECT_TRUE(u.tour->CharUnlockAnim->enabled());
+  EXPECT_TRUE(roster::isUnlocked(roster::readUnlocked(u.prefs), 21));
+  EXPECT_EQ(u.prefs.getInt(GameEnums::CHARACTERS_PERCENTAGE), 0);
+  EXPECT_EQ(u.prefs.getInt(GameEnums::CURRENT_TOUR_CHAR), 2);
+  u.tour->ClaimBtnClick();  // nothing left to claim
+  EXPECT_EQ(u.prefs.getInt(GameEnums::CURRENT_TOUR_CHAR), 2);
+}
+
+TEST(UnlockPanel, ClaimsPastTheRosterStayInsideIt) {
+  // Positions 1..9 name characters 21..29; past them a claim takes the first character still locked,
+  // and once every character is unlocked it pays cash.
+  std::vector<int32_t> list(roster::kCharacters, 0);
+  list[0] = 1;
+  EXPECT_EQ(CharUnlockTour::claimTarget(1, list), 21);
+  EXPECT_EQ(CharUnlockTour::claimTarget(9, list), 29);
+  EXPECT_EQ(CharUnlockTour::claimTarget(10, list), 1);
+  EXPECT_EQ(CharUnlockTour::claimTarget(2147483647, list), 1);
+  list.assign(roster::kCharacters, 1);
+  EXPECT_EQ(CharUnlockTour::claimTarget(12, list), -1);
+
+  UnlockPanel u;
+  roster::writeUnlocked(u.prefs, list);
+  u.prefs.setInt(GameEnums::CURRENT_TOUR_CHAR, 12);
+  u.prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 100);
+  u.prefs.setInt(GameEnums::GAMECASH, 0);
+  u.showOnce();
+  u.tour->ClaimBtnClick();
+  EXPECT_EQ(u.prefs.getInt(GameEnums::GAMECASH), CharUnlockTour::kClaimCash);
+  EXPECT_EQ(u.prefs.getInt(GameEnums::CURRENT_TOUR_CHAR), 13);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "store/character_selection_page.h"
+
+#include "../progress/screen_fixture.h"
+#include "progress/prefs_int_array.h"
+#include "store/roster.h"
+
+namespace {
+
+struct Roster : screen_test::Scene {
+  sky::GameObject* screen = nullptr;
+  CharacterSelectionPage* page = nullptr;
+  sky::MeshRenderer* preview = nullptr;
+  std::vector<sky::GameObject*> locks;
+
+  Roster() {
+    screen = &object("CharacterSelection");
+    screen->setActive(false);
+    page = screen->addComponent<CharacterSelectionPage>();
+    auto& list = object("AllCharactersList", screen);
+    for (int k = 0; k < roster::kCharacters; ++k) {
+      auto& entry = object(sky::str("Character_", k), &list);
+      object("Portrait", &entry);
+      locks.push_back(&object("Lock", &entry));
+    }
+    page->AllCharactersList = &list;
+    page->SelectBtn = &object("SelectBtn", screen);
+    page->BuyBtn = &object("BuyBtn", screen);
+    page->WatchVideoBtn = &object("WatchVideoBtn", screen);
+    page->CompleteTournament = &object("CompleteTournament", screen);
+    page->PriceText = object("PriceText", screen).addComponent<sky::Text>();
+    page->SelectedText = object("SelectedText", screen).addComponent<sky::Text>();
+    preview = object("Preview", screen).addComponent<sky::MeshRenderer>();
+    page->MaterialRenderer = preview;
+    for (int k = 0; k < roster::kCharacters; ++k) {
+      sky::Material m;
+      m.texture = sky::str("jersey_team_", k);
+      page->JerseyArray.push_back(m);
+    }
+  }
+  ~Roster() { CharacterSelectionPage::ClickedCharacter = 0; }
+
+  // Which detail controls are shown, as "select buy video tournament" flags, e.g. "0100".
+  std::string controls() const {
+    std::string out;
+    for (auto* c : {&page->SelectBtn, &page->BuyBtn, &page->WatchVideoBtn, &page->CompleteTournament})
+      out += (*c)->activeSelf() ? '1' : '0';
+    return out;
+  }
+  void unlock(int k) {
+    auto list = roster::readUnlocked(prefs);
+    list[static_cast<size_t>(k)] = 1;
+    roster::writeUnlocked(prefs, list);
+  }
+};
+
+TEST(Roster, FirstOpeningShowsTheStoredCharacterAndTheLocks) {
+  Roster r;
+  r.show(*r.screen);
+  EXPECT_EQ(r.preview->material.texture, "jersey_team_1");
+  EXPECT_EQ(CharacterSelectionPage::ClickedCharacter, 1);
+  EXPECT_EQ(r.page->SelectedText->text, "Select");
+  EXPECT_FALSE(r.locks[0]->activeSelf());
+  for (int k = 1; k < roster::kCharacters; ++k) EXPECT_TRUE(r.locks[static_cast<size_t>(k)]->activeSelf()) << k;
+}
+
+TEST(Roster, ControlsFollowTheUnlockTypeAndState) {
+  struct Case {
+    int character;
+    bool unlocked;
+    const char* controls;
+    const char* price;
+  };
+  const Case cases[] = {
+      {0, true, "1000", "0"},    {2, false, "0100", "250"}, {2, true, "1000", "250"}, {4, false, "0010", "0"},
+      {4, true, "1000", "0"},    {21, false, "0001", "0"},  {21, true, "1000", "0"},  {29, false, "0100", "420"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(sky::str("character ", c.character, c.unlocked ? " unlocked" : " locked"));
+    Roster r;
+    if (c.unlocked) r.unlock(c.character);
+    r.show(*r.screen);
+    r.page->CharacterBtn(c.character);
+    EXPECT_EQ(r.controls(), c.controls);
+    EXPECT_EQ(r.page->PriceText->text, c.price);
+    EXPECT_EQ(r.preview->material.texture, sky::str("jersey_team_", c.character));
+  }
+}
+
+TEST(Roster, BuyingNeedsTheWholePriceAndChargesOnce) {
+  struct Case {
+    int cash;
+    bool bought;
+    int cashAfter;
+  };
+  const Case cases[] = {{250, true, 0}, {249, false, 249}, {1000, true, 750}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cash);
+    Roster r;
+    r.prefs.setInt(GameEnums::GAMECASH, c.cash);
+    r.show(*r.screen);
+    r.page->CharacterBtn(2);
+    r.page->BuyWithCash();
+    EXPECT_EQ(r.prefs.getInt(GameEnums::GAMECASH), c.cashAfter);
+    EXPECT_EQ(roster::isUnlocked(roster::readUnlocked(r.prefs), 2), c.bought);
+    EXPECT_EQ(r.locks[2]->activeSelf(), !c.bought);
+    EXPECT_EQ(r.controls(), c.bought ? "1000" : "0100");
+    r.page->BuyWithCash();  // a second tap on an owned character charges nothing
+    EXPECT_EQ(r.prefs.getInt(GameEnums::GAMECASH), c.bought ? c.cashAfter : c.cash);
+  }
+}
+
+TEST(Roster, VideoUnlockAndSelection) {
+  Roster r;
+  r.show(*r.screen);
+  r.page->CharacterBtn(4);
+  r.page->SelectCharacter();  // locked: not selectable
+  EXPECT_EQ(r.prefs.getInt(GameEnums::SELECTEDCHARACTER), 1);
+  r.page->WatchVideoSuccessEvent_Character();
+  EXPECT_FALSE(r.locks[4]->activeSelf());
+  EXPECT_EQ(r.controls(), "1000");
+  r.page->SelectCharacter();
+  EXPECT_EQ(r.prefs.getInt(GameEnums::SELECTEDCHARACTER), 4);
+  EXPECT_EQ(r.page->SelectedText->text, "Selected");
+}
+
+TEST(Roster, ControlsLeftFromTheLastVisitFollowTheShownCharacter) {
+  Roster r;
+  r.show(*r.screen);
+  r.page->CharacterBtn(3);  // a cash character: the buy control
+  r.screen->setActive(false);
+  r.prefs.setInt(GameEnums::GAMECASH, 5000);
+  r.show(*r.screen);  // shows the stored character 1 (a video character)
+  EXPECT_EQ(r.controls(), "0010");
+  // Character 1 is unlocked by video: the cash handler, reached anyway, must not give it away.
+  r.page->BuyWithCash();
+  EXPECT_FALSE(roster::isUnlocked(roster::readUnlocked(r.prefs), 1));
+  EXPECT_EQ(r.prefs.getInt(GameEnums::GAMECASH), 5000);
+}
+
+TEST(Roster, DamagedStoredValuesFallBackSafely) {
+  struct Case {
+    const char* name;
+    void (*damage)(sky::PrefStore&);
+    int preview;
+  };
+  const Case cases[] = {
+      {"selection -1", [](sky::PrefStore& p) { p.setInt(GameEnums::SELECTEDCHARACTER, -1); }, 0},
+      {"selection 30", [](sky::PrefStore& p) { p.setInt(GameEnums::SELECTEDCHARACTER, 30); }, 0},
+      {"list not Base64", [](sky::PrefStore& p) { p.setString(GameEnums::CHARACTERSUNLOCKED, "%%%"); }, 1},
+      {"list an integer", [](sky::PrefStore& p) { p.setInt(GameEnums::CHARACTERSUNLOCKED, 7); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Roster r;
+    sky::log::Capture log;
+    c.damage(r.prefs);
+    r.show(*r.screen);
+    EXPECT_GE(log.errorCount(), 1);
+    EXPECT_EQ(r.preview->material.texture, sky::str("jersey_team_", c.preview));
+    EXPECT_FALSE(r.locks[0]->activeSelf());  // the first-run list: character 0 only
+    EXPECT_TRUE(r.locks[1]->activeSelf());
+    r.page->CharacterBtn(99);  // an entry outside the roster shows character 0
+    EXPECT_EQ(CharacterSelectionPage::ClickedCharacter, 0);
+  }
+}
+
+}  // namespace
