@@ -6,10 +6,15 @@
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
+#include "services/plugin_host.h"
 
 namespace sky {
 
-bool bootGame(Engine& engine, const Options& options, std::string* error) {
+Game::Game() : engine(std::make_unique<Engine>()) {}
+Game::~Game() { engine.reset(); }
+
+bool bootGame(Game& game, const Options& options, std::string* error) {
+  Engine& engine = *game.engine;
   const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
   std::string message;
   if (!ensureDataDir(dataDir, &message)) {
@@ -32,7 +37,7 @@ bool bootGame(Engine& engine, const Options& options, std::string* error) {
   settings.adLatencyMs = options.adLatencyMs;
   settings.adReward = options.adReward;
   settings.headless = options.headless;
-  registerGameContent(engine, settings);
+  game.services = registerGameContent(engine, settings);
   if (!engine.sceneNames().empty()) engine.loadSceneNow(engine.sceneNames().front());
   return true;
 }

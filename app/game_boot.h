@@ -2,15 +2,28 @@
 // preference store, the random seed, and the game's content with the start-up scene loaded.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/options.h"
+
+namespace services {
+class PluginHost;
+}
 
 namespace sky {
 
 class Engine;
 
+struct Game {
+  // Declared before the engine so that it is destroyed after it.
+  std::unique_ptr<services::PluginHost> services;
+  std::unique_ptr<Engine> engine;
+  Game();
+  ~Game();
+};
+
 // False (with a message) when the data folder cannot be used.
-bool bootGame(Engine& engine, const Options& options, std::string* error);
+bool bootGame(Game& game, const Options& options, std::string* error);
 
 }  // namespace sky

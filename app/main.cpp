@@ -6,8 +6,16 @@
 #include "app/game_boot.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "content/back_button.h"
 #include "engine/engine.h"
 #include "services/local_service.h"
+#include "services/plugin_host.h"
+
+#ifdef SKY_HAVE_WINDOW
+#include "app/window.h"
+#include "content/autoplay_bot.h"
+#include "content/simulator.h"
+#endif
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,14 +33,39 @@ int main(int argc, char** argv) {
     std::puts(sky::versionText().c_str());
     return 0;
   }
-
   if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort);
 
-  sky::Engine engine;
+  sky::Game game;
   std::string error;
-  if (!sky::bootGame(engine, options, &error)) {
+  if (!sky::bootGame(game, options, &error)) {
     std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     return 2;
   }
-  return sky::runHeadless(engine, options);
+  sky::Engine& engine = *game.engine;
+  if (options.headless) return sky::runHeadless(engine, options);
+
+#ifdef SKY_HAVE_WINDOW
+  sky::WindowOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.fullscreen = options.fullscreen;
+  window.screenshot = options.screenshot;
+  window.frames = options.frames;
+  window.benchFrames = options.benchFrames;
+  window.adverts = game.services ? &game.services->ads() : nullptr;
+  window.onBack = [&engine] { pressBack(engine); };
+  std::unique_ptr<AutoplayBot> bot;
+  if (options.autoplay) {
+    window.autoplay = true;
+    BotSkill skill = BotSkill::Careful;
+    parseBotSkill(options.skill, skill);
+    bot = std::make_unique<AutoplayBot>(engine, skill, options.seed ? *options.seed : 1);
+    bot->setPenaltyEvery(options.penaltyEvery);
+    window.perFrame = [&bot](sky::Engine&) { bot->act(); };
+  }
+  return sky::runWindow(engine, window);
+#else
+  std::fprintf(stderr, "skydisc: this build has no window; use --headless\n");
+  return 2;
+#endif
 }

@@ -38,7 +38,7 @@ std::unique_ptr<sky::Engine> game(uint64_t seed, int levelsCompleted) {
   s.assetsDir = SKY_ASSETS_DIR;
   s.headless = true;
   s.withServices = false;
-  registerGameContent(*e, s);
+  (void)registerGameContent(*e, s);  // no services: no host
   e->loadSceneNow(e->sceneNames().front());
   return e;
 }

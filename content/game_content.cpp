@@ -24,13 +24,6 @@ constexpr std::pair<const char*, float> kClips[] = {
     {"menu_music", 16.0f},
 };
 
-// The plug-in layer's host must outlive every frame of its engine; it lives until the same engine
-// registers again or the process ends (after main's engine is gone).
-std::map<const sky::Engine*, std::unique_ptr<services::PluginHost>>& hosts() {
-  static std::map<const sky::Engine*, std::unique_ptr<services::PluginHost>> h;
-  return h;
-}
-
 services::ServicesOptions servicesOptions(const GameSettings& s) {
   services::ServicesOptions o = services::loadServicesOptions(s.dataDir, s.assetsDir);
   auto apply = [&o](const char* flag, const std::string& value) {
@@ -52,17 +45,18 @@ services::ServicesOptions servicesOptions(const GameSettings& s) {
 
 }  // namespace
 
-void registerGameContent(sky::Engine& engine, const GameSettings& settings) {
+std::unique_ptr<services::PluginHost> registerGameContent(sky::Engine& engine, const GameSettings& settings) {
   for (const auto& [name, length] : kClips) engine.audio().addClip(name, length);
 
   std::shared_ptr<const ContentData> data = ContentData::load(settings.assetsDir);
   registerLevelTemplates(engine, data);
 
+  std::unique_ptr<services::PluginHost> host;
   if (settings.withServices) {
-    auto& host = hosts()[&engine];
     host = std::make_unique<services::PluginHost>(servicesOptions(settings), settings.dataDir, settings.assetsDir);
     host->install(engine);
     services::registerStartupScene(engine);
   }
   engine.registerScene(kGameScene, [data](sky::World& w) { buildGameScene(w, *data); });
+  return host;
 }

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "services/plugin_host.h"
 
 namespace sky {
 class Engine;
@@ -25,4 +28,8 @@ struct GameSettings {
   bool withServices = true;
 };
 
-void registerGameContent(sky::Engine& engine, const GameSettings& settings);
+// Returns the plug-in layer's host (its web client, advert network and local service), or null
+// without services. The caller keeps it for as long as the engine runs frames and destroys it
+// after the engine.
+[[nodiscard]] std::unique_ptr<services::PluginHost> registerGameContent(sky::Engine& engine,
+                                                                       const GameSettings& settings);

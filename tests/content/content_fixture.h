@@ -37,7 +37,7 @@ struct Game {
     settings.assetsDir = SKY_SOURCE_DIR "/assets";
     settings.headless = true;
     settings.withServices = false;
-    registerGameContent(*engine, settings);
+    (void)registerGameContent(*engine, settings);  // no services: no host
     engine->loadSceneNow(engine->sceneNames().front());
   }
 };
