@@ -129,7 +129,9 @@ void AIScript::update() {
     }
   }
 
-  if (disc && !disc->Dead && glm::distance(transform().position(), disc->transform().position()) <= kCatchDistance)
+  // A play already decided (the disc delivered) cannot be taken back: the point is scored once.
+  if (disc && !disc->Dead && !GameManager::GameOver &&
+      glm::distance(transform().position(), disc->transform().position()) <= kCatchDistance)
     catchSequence(true);
 }
 
@@ -170,7 +172,7 @@ void AIScript::onTriggerEnter(sky::Collider& other) {
 void AIScript::onTriggerStay(sky::Collider& other) {
   if (!other.gameObject().compareTag("Player")) return;
   DiscScript* disc = Disc.get();
-  if (!disc || disc->Dead) return;
+  if (!disc || disc->Dead || GameManager::GameOver) return;
   if (groundDistance(transform().position(), disc->transform().position()) > kSnatchDistance) return;
   catchSequence(false);
   setMoveX(0.0f);

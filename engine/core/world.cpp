@@ -378,7 +378,9 @@ void World::runUpdates() {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i].get();
-    if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->update();
+    // An object marked for destruction sits this frame out: a level being removed must not play on.
+    if (c && c->started_ && !c->destroyed_ && !c->gameObject().destroyPending() && c->isActiveAndEnabled())
+      c->update();
   }
 }
 

@@ -97,6 +97,25 @@ TEST_F(LifecycleTest, DestructionIsDeferredAndRefsEmpty) {
   EXPECT_EQ(trace, (std::vector<std::string>{"c.disable", "c.destroy", "p.disable", "p.destroy"}));
 }
 
+TEST_F(LifecycleTest, ObjectMarkedForDestructionSitsTheRestOfTheFrameOut) {
+  class Remover : public Behaviour {
+   public:
+    GameObject* victim = nullptr;
+    bool now = false;
+    void update() override {
+      if (now) world().destroy(victim);
+    }
+  };
+  auto* remover = world.createObject("remover").addComponent<Remover>();
+  remover->victim = &probe(world, "level")->gameObject();
+  frame(world);
+  trace.clear();
+  remover->now = true;
+  frame(world);
+  EXPECT_EQ(trace, (std::vector<std::string>{"level.disable", "level.destroy"}))
+      << "marked in an earlier update of the same frame, it does not update";
+}
+
 TEST_F(LifecycleTest, SceneLoadKeepsMarkedObjects) {
   world.registerScene("Start", [](World& w) {
     w.createObject("plugin").keepOnLoad = true;

@@ -179,6 +179,19 @@ TEST(Opponents, OnlyTheFirstOpponentTakesTheDisc) {
   EXPECT_EQ(GameManager::AIScore, 1) << "scored once";
 }
 
+TEST(Opponents, ADeliveredDiscCannotBeTakenBack) {
+  // The last receiver holds the disc and the play is scored: an opponent at his side scores nothing.
+  MatchScene s;
+  AIScript* ai = addOpponent(s, {50, 0, 20});
+  s.play();
+  GameManager::GameOver = true;
+  discAt(s, {50.5f, 0, 20});
+  s.engine.steps(3);
+  EXPECT_FALSE(s.disc->Dead);
+  EXPECT_FALSE(ai->CaughtDisc);
+  EXPECT_EQ(GameManager::AIScore, 0);
+}
+
 TEST(Opponents, SnatchesTheDiscFromATeamMateItTouches) {
   MatchScene s;
   AIScript* ai = addOpponent(s, {50, 0, 0});
