@@ -15,7 +15,8 @@ using namespace std::chrono;
 constexpr int kMaxYear = 9999;
 
 bool validDate(int y, int m, int d) {
-  if (y < 1 || y > kMaxYear || m < 1 || m > 12 || d < 1) return false;
+  // std::chrono::day keeps only 0..255, so a larger day must be refused before it is made.
+  if (y < 1 || y > kMaxYear || m < 1 || m > 12 || d < 1 || d > 31) return false;
   return year_month_day(year(y), month(static_cast<unsigned>(m)), day(static_cast<unsigned>(d))).ok();
 }
 

@@ -42,6 +42,7 @@ TEST(TimeText, AnythingElseIsRefused) {
       "01--2024#03:04:05",
       "29-02-2023#00:00:00",  // 2023 has no leap day
       "31-04-2024#00:00:00",
+      "222221-1-1#0:0:0",  // a day past 255 once wrapped into a valid one
       "00-01-2024#00:00:00",
       "01-13-2024#00:00:00",
       "01-01-0#00:00:00",
