@@ -4,6 +4,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,8 @@ class Component {
   bool enableCalled_ = false;  // onEnable ran and onDisable has not
   bool started_ = false;
   bool destroyed_ = false;
+  int typeId_ = -1;  // dense number of the concrete class, given when attached (see GameObject::as)
+  uint64_t order_ = 0;  // a behaviour's place in creation order
 };
 
 // The base of every game behaviour: delayed self-calls by name and routines.

@@ -1,9 +1,17 @@
 #include "engine/core/game_object.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 
 namespace sky {
+
+int detail::componentTypeId(const std::type_info& type) {
+  static std::unordered_map<std::type_index, int> ids;
+  return ids.try_emplace(std::type_index(type), static_cast<int>(ids.size())).first->second;
+}
 
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), handle_(Handle::acquire()), name_(std::move(name)), transform_(*this) {}
@@ -16,6 +24,7 @@ GameObject::~GameObject() {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  c->typeId_ = detail::componentTypeId(typeid(*c));
   Component& ref = *c;
   components_.push_back(std::move(c));
   world_->componentAttached(ref);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,6 +15,17 @@
 namespace sky {
 
 class World;
+
+namespace detail {
+// Dense numbers for the concrete component classes, handed out as each class is first attached.
+int componentTypeId(const std::type_info& type);
+constexpr int kCastTableSize = 256;  // classes numbered past this fall back to dynamic_cast
+// Per target class T and concrete class number: 0 not yet known, 1 is a T, -1 is not.
+template <class T>
+struct CastTable {
+  static inline constinit signed char verdict[kCastTableSize]{};
+};
+}  // namespace detail
 
 class GameObject {
  public:
@@ -53,14 +65,14 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = as<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = as<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then its children depth first.
@@ -97,11 +109,36 @@ class GameObject {
   void attach(std::unique_ptr<Component> c);
   void parentChanged();
   void refreshActive();
+
+  // dynamic_cast<T*>(c), answered from a table after the first ask for each concrete class: type
+  // tests run by the thousand a frame (widget walks, object searches), and a failing dynamic_cast
+  // compares type names.
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> && requires(Component* p) { static_cast<T*>(p); }) {
+      const int id = c->typeId_;
+      if (id >= 0 && id < detail::kCastTableSize) {
+        signed char& v = detail::CastTable<T>::verdict[id];
+        if (v == 0) v = learn<T>(c);
+        if (v > 0) return static_cast<T*>(c);
+        if (v < 0) return nullptr;
+      }
+    }
+    return dynamic_cast<T*>(c);
+  }
+  // 1 when c is a T reached by a plain static_cast, -1 when it is no T, 2 (ask dynamic_cast each
+  // time) otherwise.
+  template <class T>
+  static signed char learn(Component* c) {
+    T* t = dynamic_cast<T*>(c);
+    if (!t) return -1;
+    return t == static_cast<T*>(c) ? 1 : 2;
+  }
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = as<T>(c.get())) out.push_back(t);
     for (Transform* c : transform_.children()) c->gameObject().collectInChildren(out, includeInactive);
   }
 

@@ -9,6 +9,9 @@ namespace {
 struct Slots {
   std::vector<uint32_t> generation{1};
   std::vector<uint32_t> free;
+  Slots() { publish(); }
+  ~Slots() { detail::handleGenerations = {}; }  // every handle reads as dead after exit tear-down
+  void publish() { detail::handleGenerations = {generation.data(), static_cast<uint32_t>(generation.size())}; }
 };
 Slots& slots() {
   static Slots s;
@@ -16,11 +19,6 @@ Slots& slots() {
 }
 
 }  // namespace
-
-bool Handle::alive() const {
-  const auto& g = slots().generation;
-  return index != 0 && index < g.size() && g[index] == generation;
-}
 
 Handle Handle::acquire() {
   Slots& s = slots();
@@ -31,6 +29,7 @@ Handle Handle::acquire() {
   } else {
     index = static_cast<uint32_t>(s.generation.size());
     s.generation.push_back(1);
+    s.publish();
   }
   return {index, s.generation[index]};
 }

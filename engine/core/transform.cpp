@@ -11,10 +11,20 @@ namespace sky {
 
 Handle Transform::handle() const { return owner_->handle(); }
 
+void Transform::forget() {
+  kept_ = 0;
+  for (Transform* c : children_)
+    if (c->kept_) c->forget();
+}
+
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+  if (!(kept_ & kMatrixKept)) {
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(glm::mat4(1.0f), localScale_);
+    localToWorld_ = parent_ ? parent_->localToWorld() * m : m;
+    kept_ |= kMatrixKept;
+  }
+  return localToWorld_;
 }
 
 glm::vec3 Transform::position() const {
@@ -22,17 +32,24 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  // A root keeps its rotation too, so that moving it reaches the children that kept theirs.
+  if (!(kept_ & kRotationKept)) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    kept_ |= kRotationKept;
+  }
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::setPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p;
+  moved();
 }
 
 void Transform::setRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  moved();
 }
 
 glm::quat Transform::fromEuler(const glm::vec3& d) {
@@ -66,7 +83,10 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = fromEuler(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+  localRotation_ = fromEuler(d);
+  moved();
+}
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(fromEuler(d)); }
 
@@ -93,11 +113,13 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  moved();
   if (worldPositionStays) {
     setPosition(p);
     setRotation(q);
     const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z);
+    moved();
   }
   owner_->parentChanged();
 }

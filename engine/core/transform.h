@@ -28,9 +28,18 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    moved();
+  }
+  void setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    moved();
+  }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    moved();
+  }
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -71,12 +80,25 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // The world pose is asked far more often than it changes (colliders, the camera, every
+  // position() of a bone), so it is kept once worked out, until this transform or one above it
+  // moves. The kept values are the very ones the full walk up the parents would give.
+  enum : unsigned char { kMatrixKept = 1, kRotationKept = 2 };
+  void moved() {
+    if (kept_) forget();
+  }
+  void forget();  // drops the kept values here and below
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // Kept flags follow the hierarchy: whatever is not kept here is not kept below either.
+  mutable unsigned char kept_ = 0;
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 localToWorld_{1.0f};
 };
 
 }  // namespace sky

@@ -47,7 +47,10 @@ GameObject& World::createObject(std::string name, Transform* parent) {
 }
 
 void World::componentAttached(Component& c) {
-  if (c.isBehaviour()) behaviours_.push_back(&c);
+  if (c.isBehaviour()) {
+    c.order_ = behaviourCount_++;
+    behaviours_.push_back(&c);
+  }
   GameObject& go = c.gameObject();
   if (!go.awaitingAwake_ && go.activeInHierarchy_ && !go.destroyPending_) activate(c);
 }
@@ -370,16 +373,23 @@ void World::runStarts() {
     if (!c || c->started_ || c->destroyed_) continue;
     if (!c->isActiveAndEnabled()) continue;  // queued again when it is next activated
     c->started_ = true;
+    // Mostly the newest behaviour of all; one made earlier but started late goes to its place.
+    auto at = startedBehaviours_.end();
+    if (!startedBehaviours_.empty() && startedBehaviours_.back().order > c->order_)
+      at = std::upper_bound(startedBehaviours_.begin(), startedBehaviours_.end(), c->order_,
+                            [](uint64_t order, const Started& s) { return order < s.order; });
+    startedBehaviours_.insert(at, {c->order_, c});
     c->start();
   }
 }
 
 void World::runUpdates() {
-  const size_t n = behaviours_.size();
+  // Every behaviour in creation order, less those not started: nothing starts during this walk.
+  const size_t n = startedBehaviours_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i].get();
+    Component* c = startedBehaviours_[i].behaviour.get();
     // An object marked for destruction sits this frame out: a level being removed must not play on.
-    if (c && c->started_ && !c->destroyed_ && !c->gameObject().destroyPending() && c->isActiveAndEnabled())
+    if (c && !c->destroyed_ && c->enabled_ && !c->owner_->destroyPending_ && c->owner_->activeInHierarchy_)
       c->update();
   }
 }
@@ -401,6 +411,7 @@ void World::runEndOfFrame() {
     for (GameObject* go : tops) destroyNow(*go);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
     std::erase_if(behaviours_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(startedBehaviours_, [](const Started& s) { return !s.behaviour; });
   }
   if (!pendingScene_.empty()) {
     const std::string name = std::exchange(pendingScene_, {});

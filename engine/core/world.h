@@ -150,6 +150,14 @@ class World {
   std::vector<Ref<GameObject>> awaiting_;      // created, not flushed yet
   std::vector<Ref<Component>> startQueue_;     // behaviours awaiting their start
   std::vector<Ref<Component>> behaviours_;     // every behaviour, in creation order
+  // The behaviours that have started, in creation order: the only ones an update can reach, and
+  // far fewer than all in a scene full of hidden screens and levels.
+  struct Started {
+    uint64_t order;
+    Ref<Component> behaviour;
+  };
+  std::vector<Started> startedBehaviours_;
+  uint64_t behaviourCount_ = 0;
   bool destroyQueued_ = false;
   std::vector<Invocation> invocations_;
   uint64_t invocationSeq_ = 0;
