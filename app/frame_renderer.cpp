@@ -6,10 +6,6 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/world.h"
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-// TIMING-TMP
 
 namespace sky {
 
@@ -29,13 +25,14 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.width, vp.height);
-  static const bool timing = getenv("SKY_TIMING") != nullptr;  // TIMING-TMP
-  static double tScene = 0, tUi = 0; static int nT = 0;  // TIMING-TMP
-  auto t0 = std::chrono::steady_clock::now();  // TIMING-TMP
-  if (timing) glFinish();  // TIMING-TMP
-  auto t1 = std::chrono::steady_clock::now();  // TIMING-TMP
-  scene_.draw(world, vp, time);
-  if (timing) { glFinish(); auto t2 = std::chrono::steady_clock::now(); tScene += std::chrono::duration<double, std::milli>(t2 - t1).count(); t1 = t2; }  // TIMING-TMP
+  // A full-screen layer straight over the scene is shaded into it; an opaque one hides it altogether.
+  const glm::vec4 veil = ui_.takeVeil(world);
+  if (veil.a < 0.999f) {
+    scene_.draw(world, vp, time, veil);
+  } else {
+    glClearColor(veil.r, veil.g, veil.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   ui_.begin(vp);
   ui_.drawWidgets(world, pressed);
@@ -62,8 +59,6 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   }
   if (auto ad = adverts.full()) drawAdvert(*ad, time);
   ui_.end();
-  if (timing) { glFinish(); auto t2 = std::chrono::steady_clock::now(); tUi += std::chrono::duration<double, std::milli>(t2 - t1).count(); if (++nT % 100 == 0) { std::fprintf(stderr, "TIMING scene %.2f ui %.2f\n", tScene / 100, tUi / 100); tScene = tUi = 0; } }  // TIMING-TMP
-  (void)t0;  // TIMING-TMP
   glDisable(GL_SCISSOR_TEST);
 }
 

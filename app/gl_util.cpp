@@ -1,5 +1,6 @@
 #include "app/gl_util.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace sky::gl {
@@ -19,6 +20,35 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
     return 0;
   }
   return s;
+}
+
+// Uploads level 0 and a box-filtered chain down to 1 x 1. Made here rather than by
+// glGenerateMipmap: a software driver compiles a blit shader for each format it first has to
+// reduce, which costs tens of milliseconds of start-up and the compiler's memory.
+void uploadMipmapped(GLint internalFormat, GLenum format, int channels, int w, int h, const unsigned char* data) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+  std::vector<unsigned char> level(data, data + static_cast<size_t>(w) * h * channels), next;
+  int levelIndex = 0;
+  while (w > 1 || h > 1) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    next.assign(static_cast<size_t>(nw) * nh * channels, 0);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int c = 0; c < channels; ++c) {
+          auto at = [&](int px, int py) { return level[(static_cast<size_t>(py) * w + px) * channels + c]; };
+          next[(static_cast<size_t>(y) * nw + x) * channels + c] =
+              static_cast<unsigned char>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    }
+    level.swap(next);
+    w = nw;
+    h = nh;
+    glTexImage2D(GL_TEXTURE_2D, ++levelIndex, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+  }
 }
 
 }  // namespace
@@ -53,9 +83,7 @@ GLuint texture(const Pixels& px) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  uploadMipmapped(GL_RGBA8, GL_RGBA, 4, px.width, px.height, px.rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint wrap = px.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -68,9 +96,7 @@ GLuint coverageTexture(int w, int h, const unsigned char* data) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  uploadMipmapped(GL_R8, GL_RED, 1, w, h, data);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -88,6 +88,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform float uTime;
+uniform vec4 uVeil;  // premultiplied colour laid over the whole picture (see UiRenderer::takeVeil)
 out vec4 frag;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -179,11 +180,18 @@ void main() {
   frag = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.2, 1.0, r)) * vParams.x * 0.55);
 #elif MODE == 6
   frag = texture(uTex, vUv) * vTint;
-#elif MODE == 99
-  frag = vec4(0.5, 0.5, 0.5, 1.0);
 #else
   vec4 t = texture(uTex, vUv);
   frag = vec4(fog(light(t.rgb * tinted, surfaceNormal())), 1.0);
+#endif
+  // The veil, as if blended over the finished picture: for premultiplied output over(veil, x) is
+  // linear in x, so it can be applied to each layer as it is drawn. The colour is clamped first,
+  // as the framebuffer would clamp it.
+  frag = clamp(frag, 0.0, 1.0);
+#if MODE == 5
+  frag.rgb = uVeil.rgb;  // the shadow blends with straight alpha: its colour becomes the veil's
+#else
+  frag.rgb = frag.rgb * (1.0 - uVeil.a) + uVeil.rgb * frag.a;
 #endif
 }
 )";
@@ -208,7 +216,7 @@ constexpr size_t kMaxLineVertices = 8192;
 struct SceneRenderer::Impl {
   struct Program {
     GLuint id = 0;
-    GLint viewProj = -1, tex = -1, camPos = -1, sunDir = -1, skyTop = -1, skyBottom = -1, fog = -1, time = -1;
+    GLint viewProj = -1, tex = -1, camPos = -1, sunDir = -1, skyTop = -1, skyBottom = -1, fog = -1, time = -1, veil = -1;
   };
   Program programs[8];
   int current = -1;
@@ -330,8 +338,7 @@ int SceneRenderer::drawCalls() const { return impl_->lastCalls; }
 bool SceneRenderer::init(std::string* error) {
   Impl& m = *impl_;
   for (int mode = 0; mode < 8; ++mode) {
-    std::string head = str("#version 330 core\n#define MODE ", mode, "\n");  // TIMING-TMP
-    if (getenv("SKY_CHEAP") && atoi(getenv("SKY_CHEAP")) == mode) head = "#version 330 core\n#define MODE 99\n";  // TIMING-TMP
+    const std::string head = str("#version 330 core\n#define MODE ", mode, "\n");
     Impl::Program& p = m.programs[mode];
     p.id = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
     if (!p.id) return false;
@@ -343,6 +350,7 @@ bool SceneRenderer::init(std::string* error) {
     p.skyBottom = glGetUniformLocation(p.id, "uSkyBottom");
     p.fog = glGetUniformLocation(p.id, "uFog");
     p.time = glGetUniformLocation(p.id, "uTime");
+    p.veil = glGetUniformLocation(p.id, "uVeil");
   }
 
   // Every mesh (and the far versions after them) in one vertex and one index buffer.
@@ -409,7 +417,7 @@ bool SceneRenderer::init(std::string* error) {
   return true;
 }
 
-void SceneRenderer::draw(const World& world, const Viewport& vp, double time) {
+void SceneRenderer::draw(const World& world, const Viewport& vp, double time, glm::vec4 veil) {
   Impl& m = *impl_;
   m.lastObjects = m.lastCalls = 0;
   const Camera* cam = world.findObjectOfType<Camera>();
@@ -431,6 +439,7 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time) {
       glUniform3fv(p.skyBottom, 1, glm::value_ptr(skyBottom));
       glUniform2f(p.fog, 40.0f, fogFar);
       glUniform1f(p.time, static_cast<float>(std::fmod(time, 3600.0)));
+      glUniform4fv(p.veil, 1, glm::value_ptr(veil));
       glUniform1i(p.tex, 0);
     }
   };

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "app/input_mapping.h"
 
 namespace sky {
@@ -18,8 +20,9 @@ class SceneRenderer {
   ~SceneRenderer();
   // Compiles the shaders and uploads every mesh; false with a message on failure.
   bool init(std::string* error);
-  // Draws into the viewport (already cleared by the caller); time drives flames, fireworks and the crowd.
-  void draw(const World& world, const Viewport& viewport, double time);
+  // Draws into the viewport (already cleared by the caller); time drives flames, fireworks and the
+  // crowd. veil (premultiplied) is laid over the picture as it is shaded, as if blended on top.
+  void draw(const World& world, const Viewport& viewport, double time, glm::vec4 veil = glm::vec4(0.0f));
 
   // Counters of the last draw (meshes in sight, draw calls), for the benchmark and tests.
   int drawnObjects() const;

@@ -99,6 +99,10 @@ struct UiRenderer::Impl {
   GLuint currentSprite = 0;
   int calls = 0;
   std::vector<Font::Quad> quads;
+  // Set by takeVeil for the next drawWidgets: the draw order and how many leading widgets the veil took.
+  const World* veiledWorld = nullptr;
+  std::vector<GameObject*> order;
+  size_t veiled = 0;
 
   const SpriteTex& spriteOf(std::string_view name) {
     const std::string key = name.empty() ? "white" : std::string(name);
@@ -332,9 +336,47 @@ void UiRenderer::text(std::string_view s, const Rect& r, float size, glm::vec4 c
   }
 }
 
-void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
+glm::vec4 UiRenderer::takeVeil(const World& world) {
+  Impl& m = *impl_;
   const Ui& ui = const_cast<World&>(world).ui();
-  for (GameObject* go : ui.drawOrder()) {
+  m.order = ui.drawOrder();
+  m.veiledWorld = &world;
+  m.veiled = 0;
+  glm::vec4 veil(0.0f);
+  for (GameObject* go : m.order) {
+    const Image* img = go->getComponent<Image>();
+    const Text* t = go->getComponent<Text>();
+    const Slider* sl = go->getComponent<Slider>();
+    const bool image = img && img->enabled() && img->color.a > 0;
+    const bool text = t && t->enabled() && !t->text.empty() && t->color.a > 0;
+    if (!image && !text && !(sl && sl->enabled())) {  // draws nothing
+      ++m.veiled;
+      continue;
+    }
+    const Rect r = ui.rectOf(*go);
+    const bool fullScreen = r.min.x <= 0.5f && r.min.y <= 0.5f && r.max.x >= Input::kScreenWidth - 0.5f &&
+                            r.max.y >= Input::kScreenHeight - 0.5f;
+    if (!image || text || (sl && sl->enabled()) || !fullScreen || (!img->sprite.empty() && img->sprite != "white") ||
+        img->fillMethod != FillMethod::None || go->transform().eulerAngles().z != 0.0f ||
+        go->getComponentInParent<Button>())
+      break;
+    const glm::vec4 c = premultiply(glm::clamp(img->color, glm::vec4(0.0f), glm::vec4(1.0f)));
+    veil = c + veil * (1.0f - c.a);  // this layer over the ones before it
+    ++m.veiled;
+  }
+  return veil;
+}
+
+void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
+  Impl& m = *impl_;
+  const Ui& ui = const_cast<World&>(world).ui();
+  if (m.veiledWorld != &world) {
+    m.order = ui.drawOrder();
+    m.veiled = 0;
+  }
+  m.veiledWorld = nullptr;
+  for (size_t i = m.veiled; i < m.order.size(); ++i) {
+    GameObject* go = m.order[i];
     Rect r = ui.rectOf(*go);
     // The look of the control a widget belongs to: pushed in while held, greyed when it cannot be used.
     glm::vec4 look(1.0f);

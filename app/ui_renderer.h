@@ -23,6 +23,12 @@ class UiRenderer {
   // Loads the fonts and compiles the shader; false with a message (a missing font names the files looked for).
   bool init(std::string* error);
 
+  // The screens' leading full-screen plain layers (a dimming or tinting rectangle straight over
+  // the 3D scene) composed into one premultiplied colour, to be folded into the scene's shading
+  // (a software rasteriser then blends no extra full-screen layer); fully transparent when there
+  // is none. The next drawWidgets of this world leaves those layers out.
+  glm::vec4 takeVeil(const World& world);
+
   void begin(const Viewport& viewport);
   // The widgets of every active canvas; pressed is the control held down now (drawn pushed in).
   void drawWidgets(const World& world, const Button* pressed);
