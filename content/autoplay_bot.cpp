@@ -25,7 +25,8 @@ const std::vector<BotControl>& botControls() {
         // After a won match: the new league, the chest boxes (three picks), the prize cards, the
         // character-unlock panel, then the next match.
         {"CharUnlockUI/ClaimBtn", 0.8f},
-        {"CharUnlockUI/NextBtn", 0.8f},
+        {"CharUnlockUI/MenuBtn", 0.8f, BotWhen::PenaltyDue},  // to the menu for a penalty game
+        {"CharUnlockUI/NextBtn", 0.8f, BotWhen::NoPenaltyDue},
         {"BestPrizeUI/open1", 0.8f},
         {"BestPrizeUI/ContinueBtn", 2.5f},
         {"GameWonUI/NewTournamentUnlocked/ContinueBtn", 1.0f},
@@ -40,10 +41,12 @@ const std::vector<BotControl>& botControls() {
                           {"WonUI/nextbtn", 0.6f},      // the next point
                           {"LostUI/nextbtn", 0.8f},
                           {"GameWonUI/NextMatch", 0.8f},
-                          {"GameLostUI/RetryBtn", 0.8f},
+                          {"GameLostUI/MenuBtn", 0.8f, BotWhen::PenaltyDue},
+                          {"GameLostUI/RetryBtn", 0.8f, BotWhen::NoPenaltyDue},
                           {"PenalityWonUI/TapBtn", 0.5f},
                           {"PenalityWonUI/NextBtn", 0.5f},
                           {"PenalityLostUI/NextBtn", 0.8f},
+                          {"MainMenuUI/PenaltyBtn", 0.7f, BotWhen::PenaltyDue},
                           {"MainMenuUI/PlayBtn", 0.7f},
                           // Ways out when nothing better shows up for a while.
                           {"CharUnlockUI/MenuBtn", 12.0f},
@@ -200,7 +203,9 @@ void AutoplayBot::aim() {
         dragTarget_ = random_.range(-maxDrag, maxDrag);
       pressX_ = std::clamp(540.0f - dragTarget_ / 2, 60.0f, sky::Input::kScreenWidth - 60.0f);
       const glm::vec2 down(pressX_, kPressY);
-      if (engine_.ui().press(down)) {  // a control under the finger took the press
+      // A screen over the field (a result or reward screen the session has not closed yet) takes
+      // the finger; the bot does not aim through it, nor press what lies there.
+      if (engine_.ui().hitTest(down)) {
         phase_ = Phase::Idle;
         return;
       }

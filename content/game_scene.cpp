@@ -25,10 +25,7 @@
 #include "progress/sfx_sounds.h"
 #include "progress/sound_manager.h"
 
-#if __has_include("content/store_screens.h")
 #include "content/store_screens.h"
-#define SKY_HAVE_STORE_SCREENS 1
-#endif
 
 namespace {
 
@@ -520,8 +517,6 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   menu->SoundBtn = menuScreens.soundBtn;
   menu->VibrateBtn = menuScreens.vibrateBtn;
 
-#ifdef SKY_HAVE_STORE_SCREENS
   buildStoreScreens(w, canvas);
-#endif
   bindNavigation(w);
 }

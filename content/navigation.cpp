@@ -6,10 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/ui.h"
 
-#if __has_include("content/store_navigation.h")
 #include "content/store_navigation.h"
-#define SKY_HAVE_STORE_NAVIGATION 1
-#endif
 
 const std::vector<NavigationRow>& navigationTable() {
   static const std::vector<NavigationRow> rows{
@@ -67,9 +64,7 @@ int bindNavigation(sky::World& world) {
   sky::GameObject* sound = world.find(kSoundObject, true);
   std::vector<const NavigationRow*> rows;
   for (const NavigationRow& row : navigationTable()) rows.push_back(&row);
-#ifdef SKY_HAVE_STORE_NAVIGATION
   for (const NavigationRow& row : storeNavigationTable()) rows.push_back(&row);
-#endif
   for (const NavigationRow* r : rows) {
     const NavigationRow& row = *r;
     sky::GameObject* control = findControl(world, row.control);

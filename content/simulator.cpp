@@ -87,6 +87,7 @@ class Observer {
       }
       current_.playerScore = GameManager::PlayerScore;
       current_.aiScore = GameManager::AIScore;
+      ended.push_back(p);
       lastEvent_ = engine_.time().frameCount;
     }
     // The match is decided when a match screen opens, and reported once the player has left its
@@ -125,6 +126,7 @@ class Observer {
   }
 
   MatchRecord finished;
+  std::vector<PlayRecord> ended;  // every play that has ended
   PenaltyRecord penalty;
   bool penaltyDone = false;  // set when a penalty game has been left; the caller clears it
   uint64_t lastEvent_ = 0;
@@ -202,7 +204,8 @@ SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& opti
   }
   observer.lastEvent_ = engine.time().frameCount;
 
-  while (!result.stalled && static_cast<int>(result.matches.size()) < options.matches) {
+  auto playsDone = [&] { return options.plays > 0 && static_cast<int>(observer.ended.size()) >= options.plays; };
+  while (!result.stalled && static_cast<int>(result.matches.size()) < options.matches && !playsDone()) {
     bot.act();
     engine.step();
     const bool decided = observer.observe();
@@ -235,6 +238,7 @@ SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& opti
   }
   if (options.progress) *options.progress << '\n' << std::flush;
 
+  result.plays = observer.ended;
   result.frames = engine.time().frameCount - firstFrame;
   nlohmann::ordered_json summary;
   summary["summary"] = true;

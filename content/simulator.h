@@ -27,6 +27,9 @@ struct SimulatorOptions {
   float stallSeconds = 300.0f;
   // Game time the game scene may take to appear (the start-up scene's probe).
   float startupSeconds = 60.0f;
+  // Stop as soon as this many plays have ended, even inside a match (0: play whole matches).
+  // The difficulty report plays one play of a chosen layout entry this way.
+  int plays = 0;
 };
 
 struct PlayRecord {
@@ -57,6 +60,7 @@ struct PenaltyRecord {
 
 struct SimulationResult {
   std::vector<MatchRecord> matches;
+  std::vector<PlayRecord> plays;  // every play that ended, in order, also those of an unfinished match
   std::vector<PenaltyRecord> penalties;
   uint64_t frames = 0;
   bool stalled = false;

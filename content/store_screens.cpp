@@ -15,7 +15,6 @@
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/meshes.h"
-#include "match/game_manager.h"
 #include "progress/chest_box_sctipt.h"
 #include "progress/game_lost_script.h"
 #include "progress/game_won_script.h"
@@ -49,6 +48,9 @@ constexpr int kLeagues = 7;
 const char* const kClothesWords[ClothesShopMenu::kTabs] = {"Shirt", "Trouser", "Cap", "Gloves", "Shoes"};
 const char* const kClothesSprites[ClothesShopMenu::kTabs] = {"shirt", "trouser", "cap", "gloves", "shoes"};
 const char* const kClothesTitles[ClothesShopMenu::kTabs] = {"SHIRTS", "TROUSERS", "CAPS", "GLOVES", "SHOES"};
+// Full-screen panels hide what lies under them; text on the light "panel" sprite is dark.
+const glm::vec4 kOpaque{0.05f, 0.05f, 0.1f, 1.0f};
+const glm::vec4 kInk{0.1f, 0.12f, 0.22f, 1.0f};
 
 sky::GameObject* child(sky::World& w, const std::string& path) {
   sky::GameObject* go = findControl(w, path);
@@ -150,6 +152,30 @@ struct Panel {
   sky::Text* name = nullptr;
 };
 
+// What the panel shows before anything is won: the bar's empty track and three empty star slots,
+// drawn under the bar and the stars.
+void panelBackground(sky::World& w, sky::GameObject& panel, const Panel& p) {
+  auto under = [&](sky::GameObject* over, const std::string& name, const std::string& sprite, glm::vec4 color) {
+    if (!over) return;
+    const auto* r = over->getComponent<sky::UIRect>();
+    const glm::vec3 at = over->transform().localPosition();
+    auto& back = kit::rect(w, panel, name, r ? r->anchorMin : vec2(0.5f), {at.x, at.y}, r ? r->sizeDelta : vec2(100.0f));
+    kit::image(back, sprite, color);
+  };
+  under(p.bar ? &p.bar->gameObject() : nullptr, "Track", "panel_dark", kit::kWhite);
+  for (int i = 0; i < 3; ++i) under(p.stars[i].get(), sky::str("StarSlot_", i + 1), "star_empty", kit::kWhite);
+}
+
+// Puts a panel's moving parts back over its background, the glow under the trophy.
+void panelOnTop(const Panel& p, const sky::Ref<sky::GameObject>& glow) {
+  if (p.bar) drawLast(p.bar->gameObject());
+  for (const auto& s : p.stars)
+    if (s) drawLast(*s);
+  if (glow) drawLast(*glow);
+  if (p.trophies) drawLast(*p.trophies);
+}
+
+
 // The panel the game scene lays out on a match screen ("<screen>/LeaguePanel").
 Panel scenePanel(sky::World& w, const std::string& screen) {
   const std::string p = screen + "/LeaguePanel/";
@@ -158,6 +184,7 @@ Panel scenePanel(sky::World& w, const std::string& screen) {
   for (int i = 0; i < 3; ++i) out.stars[i] = ref(w, sky::str(p, "Star_", i + 1));
   out.trophies = ref(w, p + "Trofy");
   out.name = widget<sky::Text>(w, p + "TournamentNameText");
+  if (out.name) out.name->color = kInk;
   if (out.bar) out.bar->fillMethod = sky::FillMethod::Horizontal;
   return out;
 }
@@ -177,10 +204,15 @@ void wirePanel(Screen& s, const Panel& p) {
 void wireMatchScreens(sky::World& w) {
   if (sky::GameObject* won = child(w, "GameWonUI")) {
     auto* s = won->addComponent<GameWonScript>();
-    wirePanel(*s, scenePanel(w, "GameWonUI"));
+    const Panel panel = scenePanel(w, "GameWonUI");
+    wirePanel(*s, panel);
     s->trofyTint = ref(w, "GameWonUI/LeaguePanel/trofyTint");
+    if (sky::GameObject* root = child(w, "GameWonUI/LeaguePanel")) panelBackground(w, *root, panel);
+    panelOnTop(panel, s->trofyTint);
     s->NewTournamentUnlocked = ref(w, "GameWonUI/NewTournamentUnlocked");
     s->NextMatch = ref(w, "GameWonUI/NextMatch");
+    // It leads to the chest boxes first; the next match comes after the rewards.
+    if (auto* label = widget<sky::Text>(w, "GameWonUI/NextMatch/Label")) label->text = "CONTINUE";
     s->NewTrofy = ref(w, "GameWonUI/NewTournamentUnlocked/NewTrofy");
     s->AnnouncementText = widget<sky::Text>(w, "GameWonUI/NewTournamentUnlocked/Text");
     if (s->Trofy) s->TrofyAnimation = addAnimator(*s->Trofy, trophyRock());
@@ -200,7 +232,12 @@ void wireMatchScreens(sky::World& w) {
     popText->Duration = 1.5f;
     popText->Texts = {"GREAT WIN!", "BRILLIANT!", "WHAT A MATCH!", "UNSTOPPABLE!"};
   }
-  if (sky::GameObject* lost = child(w, "GameLostUI")) wirePanel(*lost->addComponent<GameLostScript>(), scenePanel(w, "GameLostUI"));
+  if (sky::GameObject* lost = child(w, "GameLostUI")) {
+    const Panel panel = scenePanel(w, "GameLostUI");
+    wirePanel(*lost->addComponent<GameLostScript>(), panel);
+    if (sky::GameObject* root = child(w, "GameLostUI/LeaguePanel")) panelBackground(w, *root, panel);
+    panelOnTop(panel, {});
+  }
 
   if (sky::GameObject* pw = child(w, "PenalityWonUI")) {
     auto* s = pw->addComponent<PenalityWonScript>();
@@ -239,6 +276,7 @@ sky::GameObject& buildPenaltyChest(sky::World& w) {
 void buildChestBoxes(sky::World& w) {
   sky::GameObject* screen = child(w, kChestScreen);
   if (!screen) return;
+  if (auto* backdrop = screen->getComponent<sky::Image>()) backdrop->color = kOpaque;
   auto& title = *kit::text(w, *screen, "Title", "PICK 3 CHESTS", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100, kit::kGold);
   title.bold = true;
   auto* slide = title.gameObject().addComponent<animateUI>();
@@ -270,7 +308,7 @@ void buildChestBoxes(sky::World& w) {
 // --- the prize cards and the unlock panel
 
 void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
-  auto& s = kit::screen(w, canvas, kPrizeCardsScreen, false, {0.05f, 0.05f, 0.1f, 0.9f});
+  auto& s = kit::screen(w, canvas, kPrizeCardsScreen, false, kOpaque);
   kit::text(w, s, "Title", "BEST PRIZE", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100, kit::kGold)->bold = true;
   auto* p = s.addComponent<bestPrizeScript>();
   sky::Ref<sky::GameObject>* open[] = {&p->open1, &p->open2, &p->open3};
@@ -299,7 +337,7 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
 }
 
 void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
-  auto& s = kit::screen(w, canvas, kUnlockScreen, false, {0.05f, 0.05f, 0.1f, 0.9f});
+  auto& s = kit::screen(w, canvas, kUnlockScreen, false, kOpaque);
   kit::text(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 90, kit::kGold)->bold = true;
   kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK A TOURNAMENT STAR", {0.5f, 1.0f}, {0, -380}, {1000, 80}, 40);
   auto& celebration = kit::rect(w, s, "Celebration", {0.5f, 0.5f}, {0, 260}, {500, 500});
@@ -385,7 +423,7 @@ void buildRoster(sky::World& w) {
 // --- the shops
 
 void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
-  auto& s = kit::screen(w, canvas, kClothesShopScreen, false, {0.05f, 0.05f, 0.1f, 0.95f});
+  auto& s = kit::screen(w, canvas, kClothesShopScreen, false, kOpaque);
   kit::text(w, s, "Title", "CLOTHES", {0.5f, 1.0f}, {0, -150}, {900, 150}, 100, kit::kGold)->bold = true;
   auto* shop = s.addComponent<ClothesShopMenu>();
   shop->TabSelected = "tab_selected";
@@ -398,7 +436,7 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
     auto& tab = kit::rect(w, tabBar, sky::str("TabBtn_", t), {0.5f, 0.5f}, {-424.0f + 212.0f * t, 0}, {200, 120});
     shop->TabBtn.push_back(kit::image(tab, t == 0 ? "tab_selected" : "tab_unselected", kit::kWhite, true));
     tab.addComponent<sky::Button>();
-    kit::text(w, tab, "Label", kClothesTitles[t], {0.5f, 0.5f}, {0, 0}, {200, 120}, 34)->bold = true;
+    kit::text(w, tab, "Label", kClothesTitles[t], {0.5f, 0.5f}, {0, 0}, {200, 120}, 34, kInk)->bold = true;
 
     const std::string word = kClothesWords[t];
     auto& panel = kit::rect(w, s, sky::str("Tab_", word), {0.5f, 0.5f}, {0, 80}, {1000, 1000});
@@ -430,7 +468,7 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
 }
 
 void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
-  auto& s = kit::screen(w, canvas, kDiscShopScreen, false, {0.05f, 0.05f, 0.1f, 0.95f});
+  auto& s = kit::screen(w, canvas, kDiscShopScreen, false, kOpaque);
   kit::text(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -150}, {900, 150}, 100, kit::kGold)->bold = true;
   auto* shop = s.addComponent<ShopMenu>();
   shop->PlaceHolder = "placeholder";
@@ -464,7 +502,7 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   kit::image(panel, "panel", kit::kWhite, true);
   kit::text(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70, kit::kGold)->bold = true;
   auto* d = s.addComponent<TournamentDetails>();
-  d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56);
+  d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kInk);
   auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
   d->ScrollBar = kit::image(bar, "gradient", kit::kGreen);
   d->ScrollBar->fillMethod = sky::FillMethod::Horizontal;
@@ -482,6 +520,14 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
     t.setActive(l == 0);
   }
   d->Trofy = &trophies;
+  Panel drawn;
+  drawn.bar = d->ScrollBar;
+  drawn.stars[0] = d->Star_1;
+  drawn.stars[1] = d->Star_2;
+  drawn.stars[2] = d->Star_3;
+  drawn.trophies = d->Trofy;
+  panelBackground(w, panel, drawn);
+  panelOnTop(drawn, {});
   kit::button(w, s, "CloseBtn", "CLOSE", {0.5f, 0.5f}, {0, -400}, {500, 140}, kit::kGrey, "icon_close");
 }
 

@@ -16,10 +16,7 @@
 #include "match/trajectory_script.h"
 #include "progress/sfx_sounds.h"
 
-#if __has_include("store/hand_animation_script.h")
 #include "store/hand_animation_script.h"
-#define SKY_HAVE_HAND_HINT 1
-#endif
 
 GameScript* GameScript::instance = nullptr;
 bool GameScript::isAimingInRightDir = false;
@@ -111,9 +108,7 @@ void GameScript::update() {
   const sky::Input& input = engine().input();
 
   if (input.pressed() && CanAim && !Aiming) {
-#ifdef SKY_HAVE_HAND_HINT
     if (auto* hint = world().findObjectOfType<HandAnimationScript>()) hint->Disable();
-#endif
     dragStartPos = glm::vec3(input.position(), 0.0f);
     StartX = (start.x + end.x) / 2;
     x = StartX;

@@ -13,7 +13,8 @@ void TextAnimationScript::onEnable() {
   sky::Transform& t = transform();
   t.setPosition(glm::vec3(0.0f));
   startPos = t.position();
-  if (auto* text = gameObject().getComponent<sky::Text>(); text && !Texts.empty())
+  // The text widget on the object, or on the first child that carries one.
+  if (auto* text = gameObject().getComponentInChildren<sky::Text>(true); text && !Texts.empty())
     text->text = Texts[static_cast<size_t>(engine().random().range(0, static_cast<int>(Texts.size())))];
   engine().tweens().move(t, t.position() + glm::vec3(0.0f, 20.0f, 0.0f), Duration).ease(sky::Ease::Linear);
   invoke("Disable", Duration);
