@@ -50,8 +50,10 @@ sky::Routine ServerDataHandler::LoadServerData() {
     if (!common->ok()) {
       sky::log::error(sky::str("server data: ", common->error()));
     } else {
+      // A document stands on its own: an absent key reads as the record's initial value, not as
+      // what the scene had configured.
       std::string why;
-      if (auto parsed = services::parseCommonData(common->text(), CommonData, &why)) {
+      if (auto parsed = services::parseCommonData(common->text(), ::CommonData{}, &why)) {
         CommonData = std::move(*parsed);
       } else {
         sky::log::error(sky::str("server data: ", CommomDataFileName, " refused (", why, "); the previous record stays"));
@@ -67,7 +69,7 @@ sky::Routine ServerDataHandler::LoadServerData() {
       sky::log::error(sky::str("server data: ", base->error()));
     } else {
       std::string why;
-      if (auto parsed = services::parseBaseData(base->text(), BaseData, &why)) {
+      if (auto parsed = services::parseBaseData(base->text(), ::BaseData{}, &why)) {
         BaseData = std::move(*parsed);
       } else {
         sky::log::error(sky::str("server data: ", BaseDataFileName, " refused (", why, "); the previous record stays"));

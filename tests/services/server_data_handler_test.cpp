@@ -49,7 +49,8 @@ TEST_F(LoadServerData, ReplacesBothRecordsAndSilencesEveryNetwork) {
   EXPECT_EQ(sdh->CommonData.MoreGames, "com.pellmark.other");
   EXPECT_EQ(sdh->BaseData.InterstitialAds, std::vector<ADS>(4, ADS::IRONSOURCE));
   EXPECT_EQ(sdh->BaseData.RewardVideoAds, std::vector<ADS>(1, ADS::IRONSOURCE));
-  EXPECT_EQ(sdh->BaseData.AdsDelay.LevelCompletedDelay, 1.0f);  // absent key: the configured value
+  EXPECT_EQ(sdh->BaseData.AdsDelay.LevelCompletedDelay, 0.0f);  // absent key: the record's initial value
+  EXPECT_EQ(sdh->BaseData.InterstitialAdsShowingType, ADSHOWINGTYPE::ROTATIONAL);
   engine.step();  // the next scene is loaded at the end of the frame
   EXPECT_NEAR(pm->lastShown, 12.0f, 0.1f);
 
