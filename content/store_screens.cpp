@@ -293,14 +293,19 @@ void buildChestBoxes(sky::World& w) {
     kit::image(kit::rect(w, box, "Closed", {0.5f, 0.5f}, {0, 0}, {240, 210}), "chest_closed");
     auto& opened = kit::rect(w, box, "Opened", {0.5f, 0.5f}, {0, 0}, {280, 280});
     kit::image(kit::rect(w, opened, "Chest", {0.5f, 0.5f}, {0, 20}, {240, 210}), "chest_open");
-    boxes->Bonus_Text.push_back(kit::text(w, opened, "Amount", "0", {0.5f, 0.0f}, {0, 40}, {260, 70}, 56, kit::kGold));
+    // The amount sits on a dark badge, so it still reads once the locked grid is greyed.
+    auto& badge = kit::rect(w, opened, "Badge", {0.5f, 0.0f}, {0, 44}, {200, 76});
+    kit::image(badge, "panel_dark");
+    auto* amount = kit::text(w, badge, "Amount", "0", {0.5f, 0.5f}, {0, 0}, {200, 76}, 60, kit::kGold);
+    amount->bold = true;
+    boxes->Bonus_Text.push_back(amount);
     opened.setActive(false);
     boxes->Box_Parent.emplace_back(&box);
   }
   boxes->get3xBtn = &kit::button(w, *screen, "get3xBtn", "3 MORE", {0.5f, 0.0f}, {-250, 300}, {440, 150}, kit::kBlue,
                                  "icon_video");
-  boxes->NoThanksBtn = &kit::button(w, *screen, "NoThanksBtn", "NO THANKS", {0.5f, 0.0f}, {250, 300}, {440, 150},
-                                    kit::kGrey, "icon_next");
+  boxes->NoThanksBtn =
+      &kit::button(w, *screen, "NoThanksBtn", "NO THANKS", {0.5f, 0.0f}, {250, 300}, {440, 150}, kit::kGrey);
   auto* parent = screen->addComponent<chestBoxParent>();
   parent->chestBoxes = &grid;
 }
@@ -339,7 +344,7 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
 void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kUnlockScreen, false, kOpaque);
   kit::text(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 90, kit::kGold)->bold = true;
-  kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK A TOURNAMENT STAR", {0.5f, 1.0f}, {0, -380}, {1000, 80}, 40);
+  kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK THIS CHARACTER", {0.5f, 1.0f}, {0, -380}, {1000, 80}, 40);
   auto& celebration = kit::rect(w, s, "Celebration", {0.5f, 0.5f}, {0, 260}, {500, 500});
   auto& stars = kit::rect(w, celebration, "Stars", {0.5f, 0.5f}, {0, 0}, {500, 500});
   for (int i = 0; i < 8; ++i) {
@@ -347,10 +352,10 @@ void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
     kit::image(kit::rect(w, stars, sky::str("Star_", i), {0.5f, 0.5f}, {220 * std::cos(a), 220 * std::sin(a)}, {70, 70}),
                "star", kit::kGold);
   }
-  kit::image(kit::rect(w, celebration, "Portrait", {0.5f, 0.5f}, {0, 0}, {300, 300}), "question");
+  auto* portrait = kit::image(kit::rect(w, celebration, "Portrait", {0.5f, 0.5f}, {0, 0}, {300, 300}), "question");
   auto& bar = kit::rect(w, s, "Bar", {0.5f, 0.5f}, {0, -80}, {800, 70});
   kit::image(bar, "panel_dark");
-  auto* fill = kit::image(kit::rect(w, bar, "Fill", {0.5f, 0.5f}, {0, 0}, {780, 54}), "gradient", kit::kGold);
+  auto* fill = kit::image(kit::rect(w, bar, "Fill", {0.5f, 0.5f}, {0, 0}, {780, 54}), "white", kit::kGold);
   fill->fillMethod = sky::FillMethod::Horizontal;
   fill->fillAmount = 0;
   auto* tour = s.addComponent<CharUnlockTour>();
@@ -360,6 +365,7 @@ void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGreen, "icon_next");
   kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 290}, {560, 140}, kit::kGrey, "icon_home");
   tour->CharUnlockAnim = addAnimator(celebration, celebrationSet());
+  tour->Portrait = portrait;
 }
 
 // --- the roster
@@ -415,7 +421,8 @@ void buildRoster(sky::World& w) {
   kit::image(tournament, "panel_dark");
   kit::text(w, tournament, "Text", "WIN TOURNAMENT GAMES TO UNLOCK", {0.5f, 0.5f}, {0, 0}, {780, 140}, 42);
   page->CompleteTournament = &tournament;
-  for (auto* c : {&page->WatchVideoBtn, &page->BuyBtn, &page->CompleteTournament})
+  // No detail control until an entry is tapped: the first opening shows the preview only.
+  for (auto* c : {&page->SelectBtn, &page->WatchVideoBtn, &page->BuyBtn, &page->CompleteTournament})
     if (*c) (*c)->setActive(false);
   kit::button(w, *screen, "FreeCashBtn", "+50", {0.0f, 0.0f}, {145, 140}, {250, 130}, kit::kBlue, "icon_video");
 }

@@ -31,8 +31,6 @@ void CameraControl::onDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void CameraControl::start() { sky::log::info("Match camera ready"); }
-
 // The team-mate at index i of the controller's list, or null.
 static PlayerScript* playerAt(GameScript* gs, int i) {
   if (!gs || i < 0 || i >= static_cast<int>(gs->Players.size())) return nullptr;

@@ -54,7 +54,6 @@ class CameraControl : public sky::Behaviour {
   void BirdFly(std::vector<glm::vec3>& path);
 
   void awake() override;
-  void start() override;
   void update() override;
   void onDestroy() override;
   const sky::OpTable* operations() const override;

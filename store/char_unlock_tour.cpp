@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/meshes.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 #include "match/game_manager.h"
@@ -42,6 +43,7 @@ void CharUnlockTour::onEnable() {
   }
   prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, std::min(old + kStep, kFull));
   const int now = prefs.getInt(GameEnums::CHARACTERS_PERCENTAGE);
+  showNextClaim();
 
   auto& tweens = engine().tweens();
   tweens.kill(*this);  // the count of an earlier showing
@@ -70,6 +72,14 @@ void CharUnlockTour::BoomComplete() {
     show(NextBtn, true);
     if (CharUnlockAnim) CharUnlockAnim->setEnabled(false);
   }
+}
+
+void CharUnlockTour::showNextClaim() {
+  if (!Portrait) return;
+  const sky::PrefStore& prefs = engine().prefs();
+  const int position = std::max(1, prefs.getInt(GameEnums::CURRENT_TOUR_CHAR, 1));
+  const int target = claimTarget(position, roster::readUnlocked(prefs));
+  Portrait->sprite = target >= 0 ? sky::meshes::portrait(target) : "coin";
 }
 
 int CharUnlockTour::claimTarget(int position, const std::vector<int32_t>& unlocked) {

@@ -27,6 +27,8 @@ class CharUnlockTour : public sky::Behaviour {
   sky::Ref<sky::GameObject> ClaimBtn;
   sky::Ref<sky::GameObject> NextBtn;
   sky::Animator* CharUnlockAnim = nullptr;
+  // May be empty: shows the character the next claim unlocks (the coin once every one is unlocked).
+  sky::Image* Portrait = nullptr;
 
   void onEnable() override;
   void ClaimBtnClick();
@@ -38,4 +40,7 @@ class CharUnlockTour : public sky::Behaviour {
   // The character the claim at sequence position p unlocks given the unlock list, or -1 when every
   // character is unlocked already.
   static int claimTarget(int position, const std::vector<int32_t>& unlocked);
+
+ private:
+  void showNextClaim();
 };

@@ -52,9 +52,8 @@ void CharacterSelectionPage::onEnable() {
   selectChar(stored);
   ClickedCharacter = stored;
   CheckCharacterLocks();
-  // The detail controls follow the character shown, so a control left from the last visit cannot
-  // act on another character.
-  CheckBtnStatus(stored);
+  // The detail controls keep their state from the last visit until an entry is tapped; the
+  // handlers check the character they act on, so a control left shown cannot give one away.
   if (SelectedText) SelectedText->text = "Select";
 }
 
@@ -102,7 +101,9 @@ void CharacterSelectionPage::BuyWithCash() {
   const int price = GameManager::CharacterBuyPrice[static_cast<size_t>(k)];
   if (roster::isUnlocked(list, k) || GameManager::CharacterUnlockType[static_cast<size_t>(k)] != 1) {
     // Owned already, or not a character sold for cash: nothing to charge.
-  } else if (prefs.getInt(GameEnums::GAMECASH) >= price && GameManager::instance) {
+  } else if (!GameManager::instance) {
+    sky::log::error("character roster: no match session to take the payment; nothing bought");
+  } else if (prefs.getInt(GameEnums::GAMECASH) >= price) {
     // The charge and the unlock survive or vanish together.
     sky::PrefBatch batch(prefs);
     GameManager::instance->Deduct_Cash(price);
@@ -117,6 +118,13 @@ void CharacterSelectionPage::BuyWithCash() {
 }
 
 void CharacterSelectionPage::BuyWithVideo() {
+  const int k = roster::checkedIndex(ClickedCharacter, "ClickedCharacter");
+  if (roster::isUnlocked(roster::readUnlocked(engine().prefs()), k) ||
+      GameManager::CharacterUnlockType[static_cast<size_t>(k)] != 2) {
+    // A control left from the last visit: no video for a character it cannot unlock.
+    CheckBtnStatus(k);
+    return;
+  }
   if (PluginManager::Instance) PluginManager::Instance->ShowRewardedVideoAd(RewardType_Pellmark::BuyWithVideo);
 }
 

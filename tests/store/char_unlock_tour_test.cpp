@@ -18,6 +18,7 @@ struct UnlockPanel : screen_test::Scene {
     tour->ClaimBtn = &object("ClaimBtn", panel);
     tour->NextBtn = &object("NextBtn", panel);
     tour->CharUnlockAnim = object("Celebration", panel).addComponent<sky::Animator>();
+    tour->Portrait = object("Portrait", panel).addComponent<sky::Image>();
   }
   // One showing of the panel, played to the end of its tweens.
   void showOnce() {
@@ -62,6 +63,7 @@ TEST(UnlockPanel, ClaimUnlocksTheNextTournamentCharacter) {
   u.prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 75);
   u.showOnce();
   ASSERT_TRUE(u.claim());
+  EXPECT_EQ(u.tour->Portrait->sprite, "portrait_21");  // the character on offer
   u.tour->ClaimBtnClick();
   EXPECT_FALSE(u.claim());
   EXPECT_TRUE(u.next());
@@ -71,6 +73,8 @@ TEST(UnlockPanel, ClaimUnlocksTheNextTournamentCharacter) {
   EXPECT_EQ(u.prefs.getInt(GameEnums::CURRENT_TOUR_CHAR), 2);
   u.tour->ClaimBtnClick();  // nothing left to claim
   EXPECT_EQ(u.prefs.getInt(GameEnums::CURRENT_TOUR_CHAR), 2);
+  u.showOnce();
+  EXPECT_EQ(u.tour->Portrait->sprite, "portrait_22");
 }
 
 TEST(UnlockPanel, ClaimsPastTheRosterStayInsideIt) {
@@ -91,6 +95,7 @@ TEST(UnlockPanel, ClaimsPastTheRosterStayInsideIt) {
   u.prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 100);
   u.prefs.setInt(GameEnums::GAMECASH, 0);
   u.showOnce();
+  EXPECT_EQ(u.tour->Portrait->sprite, "coin");  // nobody left to unlock: the claim pays
   u.tour->ClaimBtnClick();
   EXPECT_EQ(u.prefs.getInt(GameEnums::GAMECASH), CharUnlockTour::kClaimCash);
   EXPECT_EQ(u.prefs.getInt(GameEnums::CURRENT_TOUR_CHAR), 13);

@@ -27,6 +27,8 @@ struct Roster : screen_test::Scene {
     page->BuyBtn = &object("BuyBtn", screen);
     page->WatchVideoBtn = &object("WatchVideoBtn", screen);
     page->CompleteTournament = &object("CompleteTournament", screen);
+    for (auto* c : {&page->SelectBtn, &page->BuyBtn, &page->WatchVideoBtn, &page->CompleteTournament})
+      (*c)->setActive(false);  // as the scene authors them
     page->PriceText = object("PriceText", screen).addComponent<sky::Text>();
     page->SelectedText = object("SelectedText", screen).addComponent<sky::Text>();
     preview = object("Preview", screen).addComponent<sky::MeshRenderer>();
@@ -123,18 +125,30 @@ TEST(Roster, VideoUnlockAndSelection) {
   EXPECT_EQ(r.page->SelectedText->text, "Selected");
 }
 
-TEST(Roster, ControlsLeftFromTheLastVisitFollowTheShownCharacter) {
+TEST(Roster, ControlsLeftFromTheLastVisitStayButGiveNothingAway) {
   Roster r;
   r.show(*r.screen);
-  r.page->CharacterBtn(3);  // a cash character: the buy control
+  EXPECT_EQ(r.controls(), "0000");  // nothing until an entry is tapped
+  r.page->CharacterBtn(3);          // a cash character: the buy control
   r.screen->setActive(false);
   r.prefs.setInt(GameEnums::GAMECASH, 5000);
-  r.show(*r.screen);  // shows the stored character 1 (a video character)
-  EXPECT_EQ(r.controls(), "0010");
-  // Character 1 is unlocked by video: the cash handler, reached anyway, must not give it away.
+  r.show(*r.screen);  // the stored character 1 (a video character) is previewed ...
+  EXPECT_EQ(CharacterSelectionPage::ClickedCharacter, 1);
+  EXPECT_EQ(r.controls(), "0100");  // ... under the buy control of the last visit
+  // The cash handler acts on character 1, which is not sold for cash: nothing is charged or given.
   r.page->BuyWithCash();
   EXPECT_FALSE(roster::isUnlocked(roster::readUnlocked(r.prefs), 1));
   EXPECT_EQ(r.prefs.getInt(GameEnums::GAMECASH), 5000);
+  EXPECT_EQ(r.controls(), "0010");  // the controls now follow character 1
+
+  // A video control left over for an owned character offers no video; it shows that character's controls.
+  r.page->CharacterBtn(4);
+  r.screen->setActive(false);
+  r.prefs.setInt(GameEnums::SELECTEDCHARACTER, 0);
+  r.show(*r.screen);
+  EXPECT_EQ(r.controls(), "0010");
+  r.page->BuyWithVideo();
+  EXPECT_EQ(r.controls(), "1000");
 }
 
 TEST(Roster, DamagedStoredValuesFallBackSafely) {
@@ -162,6 +176,16 @@ TEST(Roster, DamagedStoredValuesFallBackSafely) {
     r.page->CharacterBtn(99);  // an entry outside the roster shows character 0
     EXPECT_EQ(CharacterSelectionPage::ClickedCharacter, 0);
   }
+}
+
+TEST(Roster, AnAbsentListReadsAsTheFirstRunList) {
+  sky::Engine fresh;  // a store that never saw the first-run setup
+  sky::log::Capture log;
+  const auto list = roster::readUnlocked(fresh.prefs());
+  ASSERT_EQ(list.size(), static_cast<size_t>(roster::kCharacters));
+  EXPECT_EQ(list[0], 1);
+  for (int k = 1; k < roster::kCharacters; ++k) EXPECT_EQ(list[static_cast<size_t>(k)], 0) << k;
+  EXPECT_TRUE(log.contains("CHARACTERSUNLOCKED is missing"));
 }
 
 }  // namespace

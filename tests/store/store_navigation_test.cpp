@@ -6,6 +6,8 @@
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "progress/game_enums.h"
+#include "match/player_script.h"
+#include "store/chest_boxes_script.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ struct Menu {
     sky::GameObject* go = findControl(e, path);
     return go && go->activeInHierarchy();
   }
+  void seconds(float s) { e.steps(static_cast<int>(s * sky::Time::kFrameRate + 0.5f)); }
+  int cash() { return e.prefs().getInt(GameEnums::GAMECASH); }
   void press(const char* path) {
     sky::GameObject* go = findControl(e, path);
     ASSERT_TRUE(go && go->activeInHierarchy()) << path;
@@ -46,6 +50,7 @@ TEST(StoreNavigation, TheMenuOpensEveryStoreScreenAndBack) {
       {"MainMenuUI/DiscShopBtn", "DiscShop", "DiscShop/CloseBtn"},
       {"MainMenuUI/LeagueBtn", "TournamentDetailsUI", "TournamentDetailsUI/CloseBtn"},
       {"MainMenuUI/CharactersBtn", "CharacterSelection", "CharacterSelection/CloseBtn"},
+      {"MainMenuUI/SettingsBtn", "SettingsPopup", "SettingsPopup/Panel/CloseBtn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -71,6 +76,27 @@ TEST(StoreNavigation, TheRosterBuysAndSelectsThroughItsControls) {
   EXPECT_FALSE(m.shown("CharacterSelection/BuyBtn"));  // a hidden control cannot be pressed again
 }
 
+TEST(StoreNavigation, EquippedClothesShowOnTheTeamOnTheField) {
+  Menu m;
+  // The sleeves ("Shirt" parts) of every team-mate of the level behind the menu.
+  auto sleeves = [&] {
+    std::vector<glm::vec4> out;
+    for (PlayerScript* mate : m.e.findObjectsOfType<PlayerScript>())
+      for (sky::MeshRenderer* r : mate->gameObject().getComponentsInChildren<sky::MeshRenderer>(true))
+        if (r->gameObject().name() == "Shirt") out.push_back(r->material.color);
+    return out;
+  };
+  const std::vector<glm::vec4> before = sleeves();
+  ASSERT_FALSE(before.empty());
+  m.press("MainMenuUI/ClothesBtn");
+  m.press("ClothesShop/Tab_Shirt/Item_1");  // bought
+  EXPECT_EQ(sleeves(), before);
+  m.press("ClothesShop/Tab_Shirt/Item_1");  // worn
+  const std::vector<glm::vec4> after = sleeves();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_NE(after[i], before[i]) << i;
+}
+
 TEST(StoreNavigation, ThePenaltyControlStartsAPenaltyShot) {
   Menu m;
   m.press("MainMenuUI/PenaltyBtn");
@@ -78,6 +104,72 @@ TEST(StoreNavigation, ThePenaltyControlStartsAPenaltyShot) {
   EXPECT_FALSE(m.shown("MainMenuUI"));
   EXPECT_TRUE(m.shown("BonusLevelImg"));
   EXPECT_FALSE(m.shown("GameUI"));
+}
+
+TEST(StoreNavigation, AWonMatchLeadsThroughTheRewardsToTheNextMatch) {
+  struct Case {
+    int gamesBefore;
+    const char* onward;  // the won screen's way on: the next match button, or the new league's
+    float wait;
+  };
+  const Case cases[] = {{0, "GameWonUI/NextMatch", 4.0f}, {3, "GameWonUI/NewTournamentUnlocked/ContinueBtn", 7.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.onward);
+    Menu m;
+    m.e.prefs().setInt(GameEnums::TOURNAMENT_GAMES, c.gamesBefore);
+    m.press("MainMenuUI/PlayBtn");
+    GameManager::PlayerScore = 3;  // the third point: the session decides the match
+    GameManager::instance->RestartGame();
+    m.e.steps(1);
+    ASSERT_TRUE(m.shown("GameWonUI"));
+    m.seconds(c.wait);
+    m.press(c.onward);
+    ASSERT_TRUE(m.shown("ChestBoxesParent"));
+
+    // Three boxes pay what they were dealt, then the grid locks and offers the two ways on.
+    const auto* boxes = findControl(m.e, "ChestBoxesParent/ChestBoxes")->getComponent<ChestBoxesScript>();
+    const int before = m.cash();
+    for (const char* box : {"ChestBoxesParent/ChestBoxes/Box_0", "ChestBoxesParent/ChestBoxes/Box_5",
+                            "ChestBoxesParent/ChestBoxes/Box_7"})
+      m.press(box);
+    EXPECT_EQ(m.cash(), before + boxes->StoreAddCash[0] + boxes->StoreAddCash[5] + boxes->StoreAddCash[7]);
+    EXPECT_TRUE(m.shown("ChestBoxesParent/get3xBtn"));
+    m.press("ChestBoxesParent/NoThanksBtn");
+    EXPECT_FALSE(m.shown("ChestBoxesParent"));
+
+    ASSERT_TRUE(m.shown("BestPrizeUI"));
+    m.press("BestPrizeUI/open2");
+    EXPECT_TRUE(m.shown("BestPrizeUI/video1"));
+    EXPECT_FALSE(m.shown("BestPrizeUI/open1"));
+    m.press("BestPrizeUI/ContinueBtn");
+    EXPECT_FALSE(m.shown("BestPrizeUI"));
+
+    ASSERT_TRUE(m.shown("CharUnlockUI"));
+    m.seconds(2.2f);
+    m.press("CharUnlockUI/NextBtn");
+    EXPECT_FALSE(m.shown("CharUnlockUI"));
+    EXPECT_FALSE(m.shown("GameWonUI"));
+    EXPECT_TRUE(m.shown("GameUI"));  // the next match
+    EXPECT_EQ(m.e.prefs().getInt(GameEnums::CURRENT_TOURNAMENT), c.gamesBefore == 3 ? 2 : 1);
+  }
+}
+
+TEST(StoreNavigation, ALostMatchLeadsToARetryOrTheMenu) {
+  for (const char* way : {"GameLostUI/RetryBtn", "GameLostUI/MenuBtn"}) {
+    SCOPED_TRACE(way);
+    Menu m;
+    m.press("MainMenuUI/PlayBtn");
+    GameManager::AIScore = 3;
+    GameManager::instance->RestartGame();
+    m.e.steps(1);
+    ASSERT_TRUE(m.shown("GameLostUI"));
+    m.press(way);
+    EXPECT_FALSE(m.shown("GameLostUI"));
+    const bool retry = std::string(way) == "GameLostUI/RetryBtn";
+    EXPECT_EQ(m.shown("GameUI"), retry);
+    EXPECT_EQ(m.shown("MainMenuUI"), !retry);
+    EXPECT_EQ(m.e.prefs().getInt(GameEnums::TOURNAMENT_GAMES), 0);  // a loss takes nothing
+  }
 }
 
 }  // namespace
