@@ -10,11 +10,13 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/meshes.h"
 #include "engine/render/render.h"
 #include "match/camera_control.h"
 #include "match/disc_script.h"
+#include "match/field_layers.h"
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/spectators_script.h"
@@ -60,6 +62,7 @@ void buildStadium(sky::World& w, const Tuning& t) {
   const Field f = fieldOf(t);
   auto& ground = meshObject(w, "Ground", mesh::kField, {0, 0, f.centreZ}, {2 * f.wallX + 40, 1, f.length});
   ground.getComponent<sky::MeshRenderer>()->material.texture = "grass";
+  ground.setLayer(FieldLayers::Stadium);
   auto* floor = ground.addComponent<sky::BoxCollider>();  // the disc lands on it after a wall hit
   floor->size = {1.0f, 1.0f, 1.0f};
   floor->center = {0.0f, -0.5f, 0.0f};
@@ -70,6 +73,7 @@ void buildStadium(sky::World& w, const Tuning& t) {
                             {1.0f, 1.2f, f.length});
     wall.getComponent<sky::MeshRenderer>()->material.texture = "boards";
     wall.setTag("Wall");
+    wall.setLayer(FieldLayers::Stadium);
     // Taller than the board, so a pass that bends too far meets it at any height of its flight.
     auto* box = wall.addComponent<sky::BoxCollider>();
     box->size = {0.4f / 1.0f, 8.0f / 1.2f, 1.0f};
@@ -422,7 +426,7 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   m.settings = &settings;
   auto& panel = kit::rect(w, settings, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 800});
   kit::image(panel, "panel", kit::kWhite, true);
-  kit::text(w, panel, "Title", "SETTINGS", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80);
+  kit::text(w, panel, "Title", "SETTINGS", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80, kit::kInk);
   m.soundBtn = &switchButton(w, panel, "SoundBtn", "SOUND", {0, 110}, "icon_sound_on", "icon_sound_off");
   m.vibrateBtn = &switchButton(w, panel, "VibrateBtn", "VIBRATE", {0, -80}, "icon_vibrate_on", "icon_vibrate_off");
   kit::button(w, panel, "CloseBtn", "CLOSE", {0.5f, 0.0f}, {0, 110}, {500, 130}, kit::kGrey, "icon_close");
@@ -441,6 +445,7 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   click->clip = audio.clip("button_click");
   soundObj.addComponent<SoundManager>()->ButtonSound = click;
 
+  if (auto* physics = w.service<sky::PhysicsWorld>()) FieldLayers::apply(*physics);
   buildStadium(w, t);
   buildCrowd(w, t);
   sky::GameObject& fireworks = buildFireworks(w, t, audio);

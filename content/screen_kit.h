@@ -22,6 +22,7 @@ inline const glm::vec4 kGreen{0.25f, 0.75f, 0.35f, 1.0f};
 inline const glm::vec4 kBlue{0.2f, 0.5f, 0.95f, 1.0f};
 inline const glm::vec4 kRed{0.9f, 0.3f, 0.3f, 1.0f};
 inline const glm::vec4 kGrey{0.55f, 0.58f, 0.62f, 1.0f};
+inline const glm::vec4 kInk{0.1f, 0.12f, 0.22f, 1.0f};  // text on the light "panel" sprite
 
 // The root of the screens.
 sky::GameObject& canvas(sky::World& w, const std::string& name, int sortOrder);

@@ -48,9 +48,8 @@ constexpr int kLeagues = 7;
 const char* const kClothesWords[ClothesShopMenu::kTabs] = {"Shirt", "Trouser", "Cap", "Gloves", "Shoes"};
 const char* const kClothesSprites[ClothesShopMenu::kTabs] = {"shirt", "trouser", "cap", "gloves", "shoes"};
 const char* const kClothesTitles[ClothesShopMenu::kTabs] = {"SHIRTS", "TROUSERS", "CAPS", "GLOVES", "SHOES"};
-// Full-screen panels hide what lies under them; text on the light "panel" sprite is dark.
+// Full-screen panels hide what lies under them.
 const glm::vec4 kOpaque{0.05f, 0.05f, 0.1f, 1.0f};
-const glm::vec4 kInk{0.1f, 0.12f, 0.22f, 1.0f};
 
 sky::GameObject* child(sky::World& w, const std::string& path) {
   sky::GameObject* go = findControl(w, path);
@@ -184,7 +183,7 @@ Panel scenePanel(sky::World& w, const std::string& screen) {
   for (int i = 0; i < 3; ++i) out.stars[i] = ref(w, sky::str(p, "Star_", i + 1));
   out.trophies = ref(w, p + "Trofy");
   out.name = widget<sky::Text>(w, p + "TournamentNameText");
-  if (out.name) out.name->color = kInk;
+  if (out.name) out.name->color = kit::kInk;
   if (out.bar) out.bar->fillMethod = sky::FillMethod::Horizontal;
   return out;
 }
@@ -443,7 +442,7 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
     auto& tab = kit::rect(w, tabBar, sky::str("TabBtn_", t), {0.5f, 0.5f}, {-424.0f + 212.0f * t, 0}, {200, 120});
     shop->TabBtn.push_back(kit::image(tab, t == 0 ? "tab_selected" : "tab_unselected", kit::kWhite, true));
     tab.addComponent<sky::Button>();
-    kit::text(w, tab, "Label", kClothesTitles[t], {0.5f, 0.5f}, {0, 0}, {200, 120}, 34, kInk)->bold = true;
+    kit::text(w, tab, "Label", kClothesTitles[t], {0.5f, 0.5f}, {0, 0}, {200, 120}, 34, kit::kInk)->bold = true;
 
     const std::string word = kClothesWords[t];
     auto& panel = kit::rect(w, s, sky::str("Tab_", word), {0.5f, 0.5f}, {0, 80}, {1000, 1000});
@@ -509,7 +508,7 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   kit::image(panel, "panel", kit::kWhite, true);
   kit::text(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70, kit::kGold)->bold = true;
   auto* d = s.addComponent<TournamentDetails>();
-  d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kInk);
+  d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kit::kInk);
   auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
   d->ScrollBar = kit::image(bar, "gradient", kit::kGreen);
   d->ScrollBar->fillMethod = sky::FillMethod::Horizontal;
