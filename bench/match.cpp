@@ -1,5 +1,6 @@
 // Match play cost: one frame of the busiest play (8 zones, every opponent moving, the disc in the
-// air, the aim curve drawn), and whole matches played by the autoplay bot.
+// air, the aim curve drawn), whole matches played by the autoplay bot, and runs of consecutive
+// matches in one process, whose cost per game second must not grow with the run's length.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -92,5 +93,52 @@ void BM_MatchSimulation(benchmark::State& state) {
   state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MatchSimulation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// N consecutive matches (penalty games between them) in one engine from a fresh install, as one
+// headless run plays them: the later leagues, and anything left over from earlier matches, count.
+// realtime_x should stay about the same as N grows.
+void BM_ConsecutiveMatches(benchmark::State& state) {
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = game(2, 1);
+    state.ResumeTiming();
+    SimulatorOptions o;
+    o.matches = static_cast<int>(state.range(0));
+    o.seed = 2;
+    std::ostringstream out;
+    const SimulationResult r = runSimulation(*e, o, out);
+    gameSeconds += static_cast<double>(r.frames) / sky::Time::kFrameRate;
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+  state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ConsecutiveMatches)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// A whole match in the last league (eight-zone plays), from a store that has reached it.
+void BM_LastLeagueMatch(benchmark::State& state) {
+  double gameSeconds = 0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = game(seed++, 1 + 3 * 26);
+    state.ResumeTiming();
+    SimulatorOptions o;
+    o.matches = 1;
+    o.seed = seed;
+    o.penaltyEvery = 0;
+    std::ostringstream out;
+    const SimulationResult r = runSimulation(*e, o, out);
+    gameSeconds += static_cast<double>(r.frames) / sky::Time::kFrameRate;
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+  state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LastLeagueMatch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

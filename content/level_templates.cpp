@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/meshes.h"
 #include "match/ai_script.h"
+#include "match/field_layers.h"
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
 
@@ -87,6 +88,7 @@ sky::GameObject& buildOpponent(sky::World& w, sky::GameObject& zone, const Oppon
                                const Tuning& t) {
   auto& go = w.createObject(sky::str("Opponent_", index), &zone.transform());
   go.setTag("Opponent");
+  go.setLayer(FieldLayers::Opponents);
   // The origin stands at hand height: the catch reach is measured from the chest, where passes fly.
   go.transform().setLocalPosition({setup.at.x, t.field.handHeight, setup.at.y});
   go.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});  // facing the thrower

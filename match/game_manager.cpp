@@ -32,6 +32,8 @@ std::string GameManager::TeamName;
 int GameManager::PlayerScore = 0;
 int GameManager::AIScore = 0;
 int GameManager::Charge = 0;
+long long GameManager::CashPaidIn = 0;
+long long GameManager::CashSpent = 0;
 GameManager* GameManager::instance = nullptr;
 bool GameManager::LineVisible = false;
 bool GameManager::WonTheMatch = false;
@@ -364,6 +366,7 @@ void GameManager::writeShotPowerText(int level) {
 // --- wallet
 
 void GameManager::Add_Cash(int addCash) {
+  CashPaidIn += addCash;
   auto& prefs = engine().prefs();
   prefs.setInt(GameEnums::GAMECASH, saturatingAdd(prefs.getInt(GameEnums::GAMECASH), addCash));
   refreshCurrency();
@@ -371,6 +374,7 @@ void GameManager::Add_Cash(int addCash) {
 }
 
 void GameManager::Deduct_Cash(int deductCash) {
+  CashSpent += deductCash;
   auto& prefs = engine().prefs();
   prefs.setInt(GameEnums::GAMECASH, saturatingAdd(prefs.getInt(GameEnums::GAMECASH), -static_cast<long long>(deductCash)));
   refreshCurrency();

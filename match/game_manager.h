@@ -78,6 +78,9 @@ class GameManager : public sky::Behaviour {
   int increaseLevel = 0;
   static int tournamentGames;
   static int Level;
+  // Every amount asked to be paid into and taken out of the wallet since the program started (the
+  // run's report sets them against the stored balance).
+  static long long CashPaidIn, CashSpent;
 
   // The layout entry of the current play ("levelscompleted" - 1 + PlayerScore, bounded as
   // match/sub_class.h describes), or null for an empty table.

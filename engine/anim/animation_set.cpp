@@ -190,6 +190,12 @@ std::shared_ptr<const AnimationSet> AnimationSetBuilder::build() {
     t.exitTime = p.exitTime;
     if (ok) set->transitions.push_back(std::move(t));
   }
+  set->leaving.resize(set->states.size());
+  for (int s = 0; s < static_cast<int>(set->states.size()); ++s)
+    for (int i = 0; i < static_cast<int>(set->transitions.size()); ++i) {
+      const Transition& t = set->transitions[static_cast<size_t>(i)];
+      if (t.from == Transition::kAnyState ? t.to != s : t.from == s) set->leaving[static_cast<size_t>(s)].push_back(i);
+    }
   if (!defaultState_.empty()) {
     const int d = set->findState(defaultState_);
     if (d < 0)

@@ -91,6 +91,10 @@ struct AnimationSet {
   std::vector<Clip> clips;
   std::vector<AnimState> states;
   std::vector<Transition> transitions;  // any-state ones are tried first, then in order
+  // Per state, the transitions that may leave it, by index in the order above (an any-state one
+  // never leads into the state it leaves). Filled by the builder; a set made by hand without it
+  // has every transition tried.
+  std::vector<std::vector<int>> leaving;
   std::vector<std::string> bones;       // names of the child transforms the tracks move
   int defaultState = 0;
 

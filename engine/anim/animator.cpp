@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -38,7 +39,14 @@ Transform* findBelow(const Transform& t, std::string_view name) {
 
 Animator::Animator(std::shared_ptr<const AnimationSet> set) { setAnimationSet(std::move(set)); }
 
+Animator::~Animator() {
+  // No bone may keep asking a gone animator for its pose.
+  for (auto& b : bones_)
+    if (Transform* t = b.get()) t->poseSettled(*this);
+}
+
 void Animator::setAnimationSet(std::shared_ptr<const AnimationSet> set) {
+  settle();
   set_ = std::move(set);
   ++serial_;
   values_.clear();
@@ -114,6 +122,7 @@ float Animator::stateTime() const {
 }
 
 void Animator::enter(int state) {
+  settle();  // the pose of the state being left is owed at its own time
   state_ = state;
   time_ = 0;
   plays_ = 0;
@@ -138,19 +147,28 @@ bool Animator::holds(const Condition& c) const {
 
 // Takes at most one transition per frame: the first whose conditions all hold.
 void Animator::transitions() {
-  for (const Transition& t : set_->transitions) {
-    if (t.from == Transition::kAnyState ? t.to == state_ : t.from != state_) continue;
-    if (t.hasExitTime) {
-      const bool loop = set_->clips[set_->states[state_].clip].loop;
-      if (normalizedTime() < (loop ? t.exitTime : std::min(t.exitTime, 1.0f))) continue;
-    }
-    if (!std::all_of(t.conditions.begin(), t.conditions.end(), [&](const Condition& c) { return holds(c); }))
-      continue;
-    for (const Condition& c : t.conditions)
-      if (c.cmp == Cmp::Trigger) values_[c.param] = 0;
-    enter(t.to);
+  if (static_cast<size_t>(state_) < set_->leaving.size()) {
+    for (const int i : set_->leaving[static_cast<size_t>(state_)])
+      if (tryTransition(set_->transitions[static_cast<size_t>(i)])) return;
     return;
   }
+  for (const Transition& t : set_->transitions) {
+    if (t.from == Transition::kAnyState ? t.to == state_ : t.from != state_) continue;
+    if (tryTransition(t)) return;
+  }
+}
+
+bool Animator::tryTransition(const Transition& t) {
+  if (t.hasExitTime) {
+    const bool loop = set_->clips[set_->states[state_].clip].loop;
+    if (normalizedTime() < (loop ? t.exitTime : std::min(t.exitTime, 1.0f))) return false;
+  }
+  for (const Condition& c : t.conditions)
+    if (!holds(c)) return false;
+  for (const Condition& c : t.conditions)
+    if (c.cmp == Cmp::Trigger) values_[c.param] = 0;
+  enter(t.to);
+  return true;
 }
 
 // ---------------------------------------------------------------- playing
@@ -192,13 +210,27 @@ void Animator::fireEvents(float from, float to, bool fromStart) {
   }
 }
 
+// Marks the bones: the pose at time_ is worked out when one of them is looked at. A pose still
+// owed from the last step is dropped unworked when this one is of the same clip, as it sets the
+// very same channels of the very same bones.
 void Animator::pose() {
   const Clip& c = set_->clips[set_->states[state_].clip];
+  if (owed_ != &c) settle();
   if (c.tracks.empty()) return;
+  owed_ = &c;
+  for (const BoneTrack& track : c.tracks)
+    if (Transform* b = boneTransform(track.bone)) b->owePose(*this);
+}
+
+void Animator::settle() {
+  const Clip* owed = std::exchange(owed_, nullptr);
+  if (!owed) return;
+  const Clip& c = *owed;
   const float t = time_;
   for (const BoneTrack& track : c.tracks) {
-    Transform* b = boneTransform(track.bone);
+    Transform* b = bones_[track.bone].get();
     if (!b) continue;
+    b->poseSettled(*this);
     if (!track.position.empty())
       b->setLocalPosition(sample(track.position, t, [](glm::vec3 a, glm::vec3 z, float u) { return a + (z - a) * u; }));
     if (!track.rotation.empty())
@@ -231,6 +263,8 @@ void Animator::onEnable() {
 }
 
 void Animator::onDisable() { wasDisabled_ = true; }
+
+void Animator::onDestroy() { settle(); }
 
 // ---------------------------------------------------------------- the system
 

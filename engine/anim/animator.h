@@ -12,15 +12,17 @@
 #include "engine/anim/animation_set.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/transform.h"
 
 namespace sky {
 
 class World;
 class Transform;
 
-class Animator : public Component {
+class Animator : public Component, public PoseSource {
  public:
   explicit Animator(std::shared_ptr<const AnimationSet> set = nullptr);
+  ~Animator() override;
 
   // Swaps the set; parameters take its defaults and its default state plays.
   void setAnimationSet(std::shared_ptr<const AnimationSet> set);
@@ -56,11 +58,17 @@ class Animator : public Component {
   void awake() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
+
+  // Sets the bones to the pose owed since the last step (see PoseSource); bones settle it
+  // themselves when they are read or written.
+  void settle() override;
 
  private:
   int param(std::string_view name, ParamType type) const;
   void enter(int state);
   void transitions();
+  bool tryTransition(const Transition& t);  // takes it when it may be taken now
   bool holds(const Condition& c) const;
   void fireEvents(float from, float to, bool fromStart);
   void pose();
@@ -76,6 +84,8 @@ class Animator : public Component {
   bool fresh_ = true;     // the state has just begun: events at time 0 are still due
   unsigned serial_ = 0;   // bumped on every state change, so an event that changes state stops the rest
   bool wasDisabled_ = false;
+  // The bones of this clip are owed its pose at time_ (the one pose() last marked).
+  const Clip* owed_ = nullptr;
 };
 
 // Steps the animators of a world. Animators join it when they awake.

@@ -42,6 +42,9 @@ class Component {
   // Calls a published operation now; an unknown name logs an error and does nothing.
   bool call(std::string_view op, const OpArg& arg = {});
   std::string typeName() const;
+  // A dense number for the concrete class, the same for every component of that class; -1 until
+  // the component is attached.
+  int typeId() const { return typeId_; }
 
   // Lifecycle hooks.
   virtual void awake() {}

@@ -30,6 +30,14 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   world_->componentAttached(ref);
 }
 
+void GameObject::setLayer(int layer) {
+  if (layer < 0 || layer >= kLayers) {
+    log::error(str("layer ", layer, " for \"", name_, "\" is not within 0..", kLayers - 1, "; it stays on ", layer_));
+    return;
+  }
+  layer_ = layer;
+}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

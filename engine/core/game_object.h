@@ -44,6 +44,11 @@ class GameObject {
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   bool compareTag(std::string_view t) const { return tag_ == t; }
+  // The physics layer, 0..kLayers-1 (0 by default): the physics world can be told that two layers
+  // never touch. Any other number is refused with an error line.
+  static constexpr int kLayers = 32;
+  int layer() const { return layer_; }
+  void setLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -102,14 +107,6 @@ class GameObject {
   // Returns false (and logs an error) when none does.
   bool sendMessage(std::string_view op, const OpArg& arg = {});
 
- private:
-  friend class World;
-  friend class Transform;
-  friend class Component;
-  void attach(std::unique_ptr<Component> c);
-  void parentChanged();
-  void refreshActive();
-
   // dynamic_cast<T*>(c), answered from a table after the first ask for each concrete class: type
   // tests run by the thousand a frame (widget walks, object searches), and a failing dynamic_cast
   // compares type names.
@@ -126,6 +123,14 @@ class GameObject {
     }
     return dynamic_cast<T*>(c);
   }
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Component;
+  void attach(std::unique_ptr<Component> c);
+  void parentChanged();
+  void refreshActive();
+
   // 1 when c is a T reached by a plain static_cast, -1 when it is no T, 2 (ask dynamic_cast each
   // time) otherwise.
   template <class T>
@@ -134,6 +139,7 @@ class GameObject {
     if (!t) return -1;
     return t == static_cast<T*>(c) ? 1 : 2;
   }
+
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -146,6 +152,7 @@ class GameObject {
   Handle handle_;
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

@@ -18,6 +18,7 @@ void Transform::forget() {
 }
 
 glm::mat4 Transform::localToWorld() const {
+  settle();
   if (!(kept_ & kMatrixKept)) {
     const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                         glm::scale(glm::mat4(1.0f), localScale_);
@@ -28,11 +29,13 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
+  settle();
   return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
   // A root keeps its rotation too, so that moving it reaches the children that kept theirs.
+  settle();
   if (!(kept_ & kRotationKept)) {
     worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
     kept_ |= kRotationKept;
@@ -43,11 +46,13 @@ glm::quat Transform::rotation() const {
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::setPosition(const glm::vec3& p) {
+  settle();
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p;
   moved();
 }
 
 void Transform::setRotation(const glm::quat& q) {
+  settle();
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
   moved();
 }
@@ -82,8 +87,9 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
   return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation()); }
 void Transform::setLocalEulerAngles(const glm::vec3& d) {
+  settle();
   localRotation_ = fromEuler(d);
   moved();
 }

@@ -15,6 +15,17 @@ namespace sky {
 
 class GameObject;
 
+// What owes a transform its local position and rotation of this frame: an animator, which marks
+// its bones and works their pose out only once one of them is read or written (headless, nothing
+// but the hand that carries the disc is ever read). Scale is never owed.
+class PoseSource {
+ public:
+  virtual void settle() = 0;
+
+ protected:
+  ~PoseSource() = default;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -25,14 +36,22 @@ class Transform {
   Handle handle() const;
 
   // Local (relative to the parent).
-  const glm::vec3& localPosition() const { return localPosition_; }
-  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localPosition() const {
+    settle();
+    return localPosition_;
+  }
+  const glm::quat& localRotation() const {
+    settle();
+    return localRotation_;
+  }
   const glm::vec3& localScale() const { return localScale_; }
   void setLocalPosition(const glm::vec3& p) {
+    settle();
     localPosition_ = p;
     moved();
   }
   void setLocalRotation(const glm::quat& q) {
+    settle();
     localRotation_ = glm::normalize(q);
     moved();
   }
@@ -77,6 +96,19 @@ class Transform {
   static glm::quat fromEuler(const glm::vec3& degrees);
   static glm::vec3 toEuler(const glm::quat& q);
 
+  // The source will set this transform's local position and rotation when asked to settle; until
+  // then what is kept of the world pose here and below is dropped. A pose owed to another source
+  // is settled first.
+  void owePose(PoseSource& source) {
+    if (pose_ && pose_ != &source) pose_->settle();
+    pose_ = &source;
+    moved();
+  }
+  // Called by the source as it settles (or goes away).
+  void poseSettled(const PoseSource& source) {
+    if (pose_ == &source) pose_ = nullptr;
+  }
+
  private:
   friend class GameObject;
   friend class World;
@@ -88,6 +120,9 @@ class Transform {
     if (kept_) forget();
   }
   void forget();  // drops the kept values here and below
+  void settle() const {
+    if (pose_) pose_->settle();
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -97,6 +132,7 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   // Kept flags follow the hierarchy: whatever is not kept here is not kept below either.
   mutable unsigned char kept_ = 0;
+  PoseSource* pose_ = nullptr;  // owes the local position and rotation
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::mat4 localToWorld_{1.0f};
 };

@@ -371,6 +371,9 @@ void World::runStarts() {
   for (auto& ref : queue) {
     Component* c = ref.get();
     if (!c || c->started_ || c->destroyed_) continue;
+    // Marked for destruction before its first frame (a level built and at once replaced between
+    // two frames): it never starts, or whatever its start makes would outlive it.
+    if (c->owner_->destroyPending_) continue;
     if (!c->isActiveAndEnabled()) continue;  // queued again when it is next activated
     c->started_ = true;
     // Mostly the newest behaviour of all; one made earlier but started late goes to its place.

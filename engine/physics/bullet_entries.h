@@ -24,6 +24,7 @@ struct Proxy {
   // A collider of its own or a kinematic body that has not moved since the last step: its pairs
   // with other such objects keep their contacts without being tested again, and its bounds stay.
   bool still = false;
+  int layer = 0;  // GameObject::layer, as of the last sync
 };
 
 struct BodyEntry;

@@ -1,6 +1,7 @@
 #include "engine/physics/closest_points.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace sky::physics {
@@ -46,6 +47,36 @@ SegmentBoxPoints closestSegmentBox(const glm::vec3& a, const glm::vec3& b, const
     if (best.distance2 < 0.0f || dist2 < best.distance2) best = {t, onBox, dist2};
   }
   return best;
+}
+
+bool boxesOverlap(const glm::mat3& ra, const glm::vec3& ha, const glm::mat3& rb, const glm::vec3& hb, const glm::vec3& d) {
+  // Everything in the first box's frame: r[i][j] is axis j of the second box along axis i of the
+  // first. The small addition keeps two nearly parallel edges, whose cross product is close to
+  // nothing, from passing for a separating axis by rounding.
+  constexpr float kParallel = 1e-5f;
+  float r[3][3], ar[3][3], t[3];
+  for (int i = 0; i < 3; ++i) {
+    t[i] = glm::dot(ra[i], d);
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = glm::dot(ra[i], rb[j]);
+      ar[i][j] = std::abs(r[i][j]) + kParallel;
+    }
+  }
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j])
+      return false;
+  // Axis i of the first crossed with axis j of the second.
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float reach = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j] + hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reach) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace sky::physics

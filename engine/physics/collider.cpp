@@ -33,7 +33,7 @@ void Collider::onDestroy() {
 RigidBody* Collider::attachedRigidBody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
     for (auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
+      if (auto* rb = GameObject::as<RigidBody>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 

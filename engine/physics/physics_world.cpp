@@ -33,13 +33,16 @@ const Proxy* proxyOf(const btCollisionObject* o) { return static_cast<const Prox
 // Keeps the colliders of one object, or of one rigid body, from ever pairing up, and static solids
 // from pairing with each other: nothing moves them into each other but scripts, and testing every
 // wall against the ground each step would cost more than all the bodies together.
+// Layers told apart are kept from pairing here too.
 struct SameOwnerFilter final : btOverlapFilterCallback {
+  const uint32_t* ignored = nullptr;  // per layer, a bit for each layer it never meets
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
     const Proxy* pa = proxyOf(static_cast<btCollisionObject*>(a->m_clientObject));
     const Proxy* pb = proxyOf(static_cast<btCollisionObject*>(b->m_clientObject));
-    return !pa || !pb || (pa->groupKey != pb->groupKey && !(pa->staticSolid && pb->staticSolid));
+    return !pa || !pb ||
+           (pa->groupKey != pb->groupKey && !(pa->staticSolid && pb->staticSolid) && !(ignored[pa->layer] >> pb->layer & 1u));
   }
 };
 
@@ -53,15 +56,18 @@ struct Dispatcher final : btCollisionDispatcher {
   }
 };
 
-// A trigger pair of a box and a sphere or capsule, which Bullet would send through its general
-// convex routine: a shape deep in a box costs it a penetration depth (EPA) every step, and a
-// trigger needs no depth, only whether the two touch.
+// A trigger pair of a box and a sphere, capsule or box, which Bullet would send through its
+// general convex routine or its box routine: a shape deep in a box costs the first a penetration
+// depth (EPA) every step, the second up to eight contact points clipped from the faces, and a
+// trigger needs neither, only whether the two touch.
 bool boolTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1) {
   if (o0.hasContactResponse() && o1.hasContactResponse()) return false;
   const int t0 = o0.getCollisionShape()->getShapeType();
   const int t1 = o1.getCollisionShape()->getShapeType();
-  auto round = [](int t) { return t == SPHERE_SHAPE_PROXYTYPE || t == CAPSULE_SHAPE_PROXYTYPE; };
-  return (t0 == BOX_SHAPE_PROXYTYPE && round(t1)) || (t1 == BOX_SHAPE_PROXYTYPE && round(t0));
+  auto boxOrRound = [](int t) {
+    return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE || t == CAPSULE_SHAPE_PROXYTYPE;
+  };
+  return (t0 == BOX_SHAPE_PROXYTYPE && boxOrRound(t1)) || (t1 == BOX_SHAPE_PROXYTYPE && boxOrRound(t0));
 }
 
 // The closest points of a box and a sphere or capsule as Bullet's convex routines take them: those
@@ -110,8 +116,24 @@ bool closestCores(const btBoxShape& box, const btTransform& tb, const btConvexSh
 
 bool boxFirst(const btCollisionShape* s0) { return s0->getShapeType() == BOX_SHAPE_PROXYTYPE; }
 
-// Touching, as Bullet measures it: the cores' distance less both margins, or cores overlapping.
+glm::mat3 axesOf(const btTransform& t) {
+  const btMatrix3x3& m = t.getBasis();
+  return {toGlm(m.getColumn(0)), toGlm(m.getColumn(1)), toGlm(m.getColumn(2))};
+}
+
+// Touching, as Bullet measures it: two boxes overlapping (margins are inside a box's size); a box
+// and a round shape when the cores' distance less both margins is below the touch distance, or
+// the cores overlap.
 bool touches(const btCollisionObject& o0, const btCollisionObject& o1) {
+  if (o0.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+      o1.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const auto& b0 = static_cast<const btBoxShape&>(*o0.getCollisionShape());
+    const auto& b1 = static_cast<const btBoxShape&>(*o1.getCollisionShape());
+    const btTransform& t0 = o0.getWorldTransform();
+    const btTransform& t1 = o1.getWorldTransform();
+    return boxesOverlap(axesOf(t0), toGlm(b0.getHalfExtentsWithMargin()), axesOf(t1), toGlm(b1.getHalfExtentsWithMargin()),
+                        toGlm(t1.getOrigin() - t0.getOrigin()));
+  }
   const bool first = boxFirst(o0.getCollisionShape());
   const btCollisionObject& ob = first ? o0 : o1;
   const btCollisionObject& orr = first ? o1 : o0;
@@ -207,10 +229,18 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
   }
 };
 
-// Our own components leave the contact hooks as they are, so calling them would do nothing.
+// Our own components leave the contact hooks as they are, so calling them would do nothing. Asked
+// for every component near every contact, so answered per class from a table after the first ask.
 bool hearsContacts(const Component& c) {
-  const std::type_info& t = typeid(c);
-  return t != typeid(RigidBody) && t != typeid(SphereCollider) && t != typeid(BoxCollider) && t != typeid(CapsuleCollider);
+  auto ask = [&] {
+    const std::type_info& t = typeid(c);
+    return t != typeid(RigidBody) && t != typeid(SphereCollider) && t != typeid(BoxCollider) && t != typeid(CapsuleCollider);
+  };
+  static signed char verdict[detail::kCastTableSize]{};  // 0 not yet known, 1 hears, -1 does not
+  const int id = c.typeId();
+  if (id < 0 || id >= detail::kCastTableSize) return ask();
+  if (verdict[id] == 0) verdict[id] = ask() ? 1 : -1;
+  return verdict[id] > 0;
 }
 
 // A body whose only solid sits centred on its own object collides with that shape itself.
@@ -307,8 +337,11 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Contact> contacts;
   std::vector<Ref<Component>> receivers;  // scratch for one dispatch
+  uint32_t ignoredLayers[GameObject::kLayers]{};
+  bool refilter = false;  // the layer table changed: every pair is found afresh at the next step
 
   Impl() {
+    filter.ignored = ignoredLayers;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(nearCallback);
     leanConvex.general =
@@ -408,6 +441,26 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= GameObject::kLayers || b < 0 || b >= GameObject::kLayers) {
+    log::error(str("layers ", a, " and ", b, " are not both within 0..", GameObject::kLayers - 1, "; nothing changed"));
+    return;
+  }
+  if (layersCollide(a, b) == !ignore) return;
+  for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+    if (ignore)
+      impl_->ignoredLayers[x] |= 1u << y;
+    else
+      impl_->ignoredLayers[x] &= ~(1u << y);
+  }
+  impl_->refilter = true;
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+  if (a < 0 || a >= GameObject::kLayers || b < 0 || b >= GameObject::kLayers) return false;
+  return !(impl_->ignoredLayers[a] >> b & 1u);
+}
+
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 
@@ -494,6 +547,12 @@ void PhysicsWorld::step(float scaledDt) {
 }
 
 void PhysicsWorld::Impl::syncColliders() {
+  if (refilter) {
+    // Bullet keeps the pairs it has found; taking every object out and in again finds them anew.
+    refilter = false;
+    for (auto& up : colliders) dropObject(*up);
+    for (auto& up : bodies) markDirty(*up);
+  }
   for (auto& up : colliders) {
     ColliderEntry& e = *up;
     Collider& c = *e.collider;
@@ -514,7 +573,9 @@ void PhysicsWorld::Impl::syncColliders() {
         leaveBody(e);
     }
     const bool staticSolid = !owner && !trigger;
-    if (e.object && (home || reshape || e.trigger != trigger || e.groupKey != key || e.staticSolid != staticSolid))
+    const int layer = c.gameObject().layer();
+    if (e.object && (home || reshape || e.trigger != trigger || e.groupKey != key || e.staticSolid != staticSolid ||
+                     e.layer != layer))
       dropObject(e);
     if (reshape) {
       e.shape = buildShape(desc, scale, c);
@@ -524,6 +585,7 @@ void PhysicsWorld::Impl::syncColliders() {
     e.trigger = trigger;
     e.groupKey = key;
     e.staticSolid = staticSolid;
+    e.layer = layer;
 
     if (home) {
       if (e.body != home) {
@@ -573,7 +635,9 @@ void PhysicsWorld::Impl::syncBodies() {
         log::error(str("rigid body on \"", rb.gameObject().name(), "\": mass ", rb.mass, " is not positive; using 1"));
     }
     const float mass = std::isfinite(rb.mass) && rb.mass > 0 ? rb.mass : 1.0f;
-    if (rb.kinematic_ != b.kinematic || (!rb.kinematic_ && mass != b.mass) || wantsDirect(b) != b.direct) markDirty(b);
+    if (rb.kinematic_ != b.kinematic || (!rb.kinematic_ && mass != b.mass) || wantsDirect(b) != b.direct ||
+        rb.gameObject().layer() != b.layer)
+      markDirty(b);
     if (b.dirty) {
       rebuild(b, p, q, mass);
       continue;
@@ -614,6 +678,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b, const glm::vec3& p, const glm::qu
   std::sort(b.solids.begin(), b.solids.end(), [](auto* x, auto* y) { return x->id < y->id; });
   for (ColliderEntry* s : b.solids) b.compound->addChildShape(childTransform(*s, p, q), s->shape.get());
   b.direct = wantsDirect(b);
+  b.layer = rb.gameObject().layer();
 
   const bool fresh = !b.everInWorld;
   b.everInWorld = true;

@@ -46,6 +46,12 @@ class PhysicsWorld {
   glm::vec3 gravity() const { return gravity_; }
   void setGravity(const glm::vec3& g) { gravity_ = g; }
 
+  // Layers (GameObject::layer) whose colliders never meet: no contacts, no pushing, not even a
+  // test. Every two layers meet unless told otherwise. A solid that is part of a rigid body is on
+  // the layer of the body's object; a trigger or a static collider on its own object's layer.
+  void ignoreLayerCollision(int a, int b, bool ignore = true);
+  bool layersCollide(int a, int b) const;
+
   int colliderCount() const;
   int bodyCount() const;
 

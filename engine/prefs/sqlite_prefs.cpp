@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <system_error>
 
@@ -185,7 +186,13 @@ class SqlitePrefs final : public detail::CachedPrefs {
       std::string key = columnBytes(st.stmt, 0);
       std::string kind = columnBytes(st.stmt, 1);
       if (kind == "int") {
-        load(std::move(key), detail::PrefValue(sqlite3_column_int(st.stmt, 2)));
+        // Only a whole number that fits 32 bits: SQLite would silently cut a wider one or read text as 0.
+        const sqlite3_int64 v = sqlite3_column_int64(st.stmt, 2);
+        if (sqlite3_column_type(st.stmt, 2) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
+          log::error(str("prefs: ignoring \"", key, "\" in ", file_.string(), ": not a 32-bit integer"));
+          continue;
+        }
+        load(std::move(key), detail::PrefValue(static_cast<int>(v)));
       } else if (kind == "string") {
         load(std::move(key), detail::PrefValue(columnBytes(st.stmt, 2)));
       } else {

@@ -225,6 +225,47 @@ TEST_F(AnimatorTest, BoneTrackMovesANamedChildWithInterpolation) {
   EXPECT_TRUE(cap.contains("Tail"));
 }
 
+// Bones are posed when first looked at; whatever reads or writes them between steps sees just
+// what a pose worked out at once would have left.
+TEST_F(AnimatorTest, OwedPoseIsSettledByAnyReadOrWrite) {
+  Transform& disc = world.createObject("Disc", hand).transform();
+  disc.setLocalPosition({0, 0, 1});
+  system.update(0.5f);
+  expectNear(disc.position(), glm::vec3(1, 0, 0) + yaw(45) * glm::vec3(0, 0, 1));  // read below the bone
+  system.update(0.25f);
+  expectNear(disc.position(), glm::vec3(1.5f, 0, 0) + yaw(67.5f) * glm::vec3(0, 0, 1));  // the kept pose dropped
+
+  // A script's write after the step wins, and the channel it leaves alone keeps the pose.
+  system.update(0.25f);  // 1.0: wrapped to the start, (0, 0, 0) and yaw 0
+  system.update(0.5f);
+  hand->setLocalPosition({9, 9, 9});
+  expectNear(hand->localPosition(), {9, 9, 9});
+  EXPECT_NEAR(hand->localEulerAngles().y, 45.0f, 1e-3f);
+  system.update(0.25f);
+  expectNear(hand->localPosition(), {1.5f, 0, 0});
+}
+
+TEST_F(AnimatorTest, StateLeftUnreadStillLeavesItsPoseOnBonesTheNextOneSkips) {
+  system.update(0.5f);  // Idle keys the hand's rotation; Aim keys only its position
+  anim->setTrigger("Aim");
+  system.update(0.25f);
+  EXPECT_TRUE(anim->isInState("Aim"));
+  expectNear(hand->localPosition(), {0, 1, 0});
+  EXPECT_NEAR(hand->localEulerAngles().y, 45.0f, 1e-3f);
+}
+
+TEST_F(AnimatorTest, BonesOutliveTheirAnimatorWithItsLastPose) {
+  Transform& arm = *hand->parent();
+  system.update(0.5f);
+  arm.setParent(nullptr, false);  // the arm is no bone: the hand's pose is still owed
+  world.destroy(anim->gameObject());
+  world.runEndOfFrame();
+  EXPECT_EQ(system.count(), 0);
+  system.update(kFrame);
+  expectNear(hand->localPosition(), {1, 0, 0});
+  EXPECT_NEAR(hand->localEulerAngles().y, 45.0f, 1e-3f);
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorFreezesAndResumes) {
   run(0.25f);  // Idle, short of its Blink at 0.5
   anim->setEnabled(false);

@@ -116,6 +116,24 @@ TEST_F(LifecycleTest, ObjectMarkedForDestructionSitsTheRestOfTheFrameOut) {
       << "marked in an earlier update of the same frame, it does not update";
 }
 
+TEST_F(LifecycleTest, ObjectMarkedBeforeItsFirstFrameNeverStarts) {
+  // Made and marked between two frames, as a control's operation does when it replaces a level.
+  class Builder : public Behaviour {
+   public:
+    void start() override { world().createObject("made by start"); }
+  };
+  auto& doomed = world.createObject("doomed");
+  doomed.addComponent<Builder>();
+  probe(world, "child", &doomed.transform());
+  world.flushNew();
+  world.destroy(doomed);
+  trace.clear();
+  frame(world);
+  EXPECT_EQ(trace, (std::vector<std::string>{"child.disable", "child.destroy"}));
+  EXPECT_EQ(world.find("made by start", true), nullptr) << "nothing its start would make is left behind";
+  EXPECT_TRUE(world.objects().empty());
+}
+
 TEST_F(LifecycleTest, SceneLoadKeepsMarkedObjects) {
   world.registerScene("Start", [](World& w) {
     w.createObject("plugin").keepOnLoad = true;

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+
 #include <algorithm>
+#include <cmath>
 #include <random>
+
+#include <glm/gtc/quaternion.hpp>
 
 using sky::physics::closestSegmentBox;
 
@@ -64,3 +70,60 @@ TEST(SegmentBoxSearch, MatchesSamplingForRandomSegments) {
 }
 
 }  // namespace
+
+// Two boxes against Bullet's own box routine, which gives contact points exactly when they
+// overlap. Poses too near the boundary to tell at float precision are left out; among the rest
+// are pairs that only an edge-against-edge axis separates.
+namespace {
+
+bool bulletBoxesTouch(const glm::vec3& ha, const glm::quat& qa, const glm::vec3& hb, const glm::quat& qb, const glm::vec3& d) {
+  btBoxShape a(btVector3(ha.x, ha.y, ha.z)), b(btVector3(hb.x, hb.y, hb.z));
+  btBoxBoxDetector detector(&a, &b);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput in;
+  in.m_transformA = btTransform(btQuaternion(qa.x, qa.y, qa.z, qa.w), btVector3(0, 0, 0));
+  in.m_transformB = btTransform(btQuaternion(qb.x, qb.y, qb.z, qb.w), btVector3(d.x, d.y, d.z));
+  struct Count : btDiscreteCollisionDetectorInterface::Result {
+    int points = 0;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar) override { ++points; }
+  } out;
+  detector.getClosestPoints(in, out, nullptr);
+  return out.points > 0;
+}
+
+bool faceAxesOnlyOverlap(const glm::mat3& ra, const glm::vec3& ha, const glm::mat3& rb, const glm::vec3& hb, const glm::vec3& d) {
+  // The six face axes alone: a box pair they cannot tell apart needs an edge axis.
+  for (const glm::mat3* r : {&ra, &rb})
+    for (int i = 0; i < 3; ++i) {
+      const glm::vec3 axis = (*r)[i];
+      float reach = 0;
+      for (int j = 0; j < 3; ++j) reach += ha[j] * std::abs(glm::dot(ra[j], axis)) + hb[j] * std::abs(glm::dot(rb[j], axis));
+      if (std::abs(glm::dot(d, axis)) > reach) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+TEST(BoxesOverlap, AgreesWithBulletsBoxRoutine) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-3.0f, 3.0f), size(0.1f, 2.0f), unit(-1.0f, 1.0f);
+  auto turn = [&] { return glm::normalize(glm::quat(unit(rng), unit(rng), unit(rng), unit(rng))); };
+  int compared = 0, apart = 0, edgeOnly = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const glm::vec3 ha(size(rng), size(rng), size(rng)), hb(size(rng), size(rng), size(rng)), d(pos(rng), pos(rng), pos(rng));
+    const glm::quat qa = turn(), qb = n % 5 == 0 ? qa : turn();  // some share their axes
+    const bool grown = bulletBoxesTouch(ha * 1.002f, qa, hb * 1.002f, qb, d);
+    const bool shrunk = bulletBoxesTouch(ha * 0.998f, qa, hb * 0.998f, qb, d);
+    if (grown != shrunk) continue;
+    const glm::mat3 ra = glm::mat3_cast(qa), rb = glm::mat3_cast(qb);
+    EXPECT_EQ(sky::physics::boxesOverlap(ra, ha, rb, hb, d), grown) << n;
+    ++compared;
+    apart += grown ? 0 : 1;
+    edgeOnly += !grown && faceAxesOnlyOverlap(ra, ha, rb, hb, d) ? 1 : 0;
+  }
+  EXPECT_GT(compared, 2900);
+  EXPECT_GT(apart, 500);
+  EXPECT_GT(edgeOnly, 10) << "pairs that only an edge axis separates";
+}
