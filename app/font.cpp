@@ -73,18 +73,30 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
     return nullptr;
   }
   std::unique_ptr<Font> f(new Font());
+  // The smallest atlas of 1024 columns that holds every glyph: rows are added until it packs.
   f->atlasW_ = 1024;
-  f->atlasH_ = 1024;
-  f->atlas_.assign(static_cast<size_t>(f->atlasW_) * f->atlasH_, 0);
-  stbtt_pack_context pc;
-  stbtt_PackBegin(&pc, f->atlas_.data(), f->atlasW_, f->atlasH_, 0, 2, nullptr);
-  for (const Range& r : kRanges) {
-    std::vector<stbtt_packedchar> chars(r.count);
-    if (!stbtt_PackFontRange(&pc, impl->data.data(), 0, kBakeSize, r.first, r.count, chars.data())) continue;
-    for (int k = 0; k < r.count; ++k)
-      if (stbtt_FindGlyphIndex(&impl->info, r.first + k)) impl->glyphs[r.first + k] = chars[k];
+  for (f->atlasH_ = 256; f->atlasH_ <= 2048; f->atlasH_ *= 2) {
+    f->atlas_.assign(static_cast<size_t>(f->atlasW_) * f->atlasH_, 0);
+    impl->glyphs.clear();
+    stbtt_pack_context pc;
+    stbtt_PackBegin(&pc, f->atlas_.data(), f->atlasW_, f->atlasH_, 0, 2, nullptr);
+    bool packed = true;
+    for (const Range& r : kRanges) {
+      std::vector<stbtt_packedchar> chars(r.count);
+      if (!stbtt_PackFontRange(&pc, impl->data.data(), 0, kBakeSize, r.first, r.count, chars.data())) {
+        packed = false;
+        break;
+      }
+      for (int k = 0; k < r.count; ++k)
+        if (stbtt_FindGlyphIndex(&impl->info, r.first + k)) impl->glyphs[r.first + k] = chars[k];
+    }
+    stbtt_PackEnd(&pc);
+    if (packed) break;
   }
-  stbtt_PackEnd(&pc);
+  if (f->atlasH_ > 2048) {
+    *error = "the glyphs of " + path + " do not fit a 1024 x 2048 atlas";
+    return nullptr;
+  }
   impl->scale = stbtt_ScaleForPixelHeight(&impl->info, kBakeSize);
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(&impl->info, &asc, &desc, &gap);

@@ -30,10 +30,11 @@ class Font {
   float descent(float size) const { return descent_ * size; }  // negative
   float lineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * size; }
 
-  // The atlas: one byte of coverage per pixel.
+  // The atlas: one byte of coverage per pixel; empty once released (after its upload).
   int atlasWidth() const { return atlasW_; }
   int atlasHeight() const { return atlasH_; }
   const std::vector<uint8_t>& atlas() const { return atlas_; }
+  void releaseAtlas() { std::vector<uint8_t>().swap(atlas_); }
 
  private:
   Font() = default;

@@ -39,6 +39,8 @@ std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool fullscreen,
 }
 
 GlWindow::~GlWindow() {
+  for (void* f : fences_)
+    if (f) glDeleteSync(static_cast<GLsync>(f));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -63,7 +65,17 @@ void GlWindow::toggleFullscreen() {
 
 void GlWindow::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::swap() {
+  SDL_GL_SwapWindow(window_);
+  // Wait for the frame kFramesInFlight back before queueing another.
+  if (GLsync oldest = static_cast<GLsync>(fences_[next_])) {
+    while (glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 100'000'000) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(oldest);
+  }
+  fences_[next_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  next_ = (next_ + 1) % kFramesInFlight;
+}
 
 std::vector<unsigned char> GlWindow::readPixels(glm::ivec2* size) const {
   const glm::ivec2 s = drawableSize();

@@ -22,7 +22,11 @@ class GlWindow {
   glm::ivec2 drawableSize() const;  // pixels; larger than the window size on HiDPI screens
   void toggleFullscreen();
   void setVsync(bool on);
+  // Shows the frame. At most kFramesInFlight frames are queued: a driver that does not block on
+  // the swap (a software one drawing off screen) would otherwise queue frames, and keep each
+  // frame's buffers alive, without bound.
   void swap();
+  static constexpr int kFramesInFlight = 2;
   // The picture last drawn (RGBA, rows from the top).
   std::vector<unsigned char> readPixels(glm::ivec2* size) const;
 
@@ -30,6 +34,8 @@ class GlWindow {
   GlWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* fences_[kFramesInFlight] = {};  // GLsync of the frames in flight, oldest at next_
+  int next_ = 0;
 };
 
 // Writes RGBA pixels (rows from the top) as a PNG; false with a log line on failure.

@@ -110,11 +110,15 @@ namespace {
 
 using V2 = std::vector<glm::vec2>;
 
-// How finely the round parts are cut: the full meshes, or the far ones (about a quarter of the
-// triangles) drawn for people a few pixels tall, where the extra edges cannot be seen.
+// How finely the round parts are cut: the full meshes, the far ones (about a quarter of the
+// triangles) for people a few tens of pixels tall, and the tiny ones for people a few pixels tall
+// (coarser still, without the small features: nose, ears, eyes, the thumb of a fist, the cap's button).
 struct Detail {
-  bool far = false;
-  int operator()(int n, int least = 3) const { return far ? std::max(least, (n + 1) / 2) : n; }
+  int level = 0;  // 0 full, 1 far, 2 tiny
+  int operator()(int n, int least = 3) const {
+    return level == 0 ? n : std::max(least, level == 1 ? (n + 1) / 2 : (n + 3) / 4);
+  }
+  bool features() const { return level < 2; }
 };
 
 glm::mat4 at(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
@@ -260,17 +264,17 @@ MeshData torsoMesh(Detail d = {}) {
   // Hips to shoulders, broader at the top; the jersey wraps round it (u from the front).
   MeshBuilder(m).lathe({{0.0f, -0.02f}, {0.36f, 0.0f}, {0.4f, 0.15f}, {0.38f, 0.4f}, {0.46f, 0.7f}, {0.5f, 0.85f},
                         {0.42f, 0.97f}, {0.16f, 1.02f}, {0.0f, 1.03f}},
-                       d(14), 0.55f);
+                       d(14, 6), 0.55f);
   return m;
 }
 
 MeshData shortsMesh(Detail d = {}) {
   MeshData m = make(meshes::kShorts);
   MeshBuilder b(m);
-  b.lathe({{0.0f, 0.02f}, {0.37f, 0.0f}, {0.4f, -0.35f}, {0.38f, -0.5f}, {0.0f, -0.52f}}, d(12), 0.6f);
+  b.lathe({{0.0f, 0.02f}, {0.37f, 0.0f}, {0.4f, -0.35f}, {0.38f, -0.5f}, {0.0f, -0.52f}}, d(12, 5), 0.6f);
   for (float x : {-0.2f, 0.2f}) {  // the two legs of the shorts
     b.placement = at({x, -0.45f, 0});
-    b.lathe({{0.0f, -0.56f}, {0.19f, -0.55f}, {0.2f, -0.1f}, {0.18f, 0.0f}}, d(10), 1.0f);
+    b.lathe({{0.0f, -0.56f}, {0.19f, -0.55f}, {0.2f, -0.1f}, {0.18f, 0.0f}}, d(10, 4), 1.0f);
   }
   return m;
 }
@@ -279,44 +283,47 @@ MeshData headMesh(Detail d = {}) {
   MeshData m = make(meshes::kHead);
   MeshBuilder b(m);
   b.placement = at({0, 0, 0});
-  b.lathe({{0.0f, 0.08f}, {0.18f, 0.08f}, {0.2f, 0.22f}}, d(10));  // neck
-  b.sphere({0, 0.55f, 0}, {0.4f, 0.46f, 0.43f}, d(16), d(10));
-  b.sphere({0, 0.5f, 0.42f}, {0.06f, 0.08f, 0.06f}, d(8, 4), d(5));  // nose
-  for (float s : {-1.0f, 1.0f}) b.sphere({s * 0.4f, 0.52f, 0.0f}, {0.06f, 0.1f, 0.08f}, d(8, 4), d(5));  // ears
-  b.color = {0.08f, 0.07f, 0.07f, 0.0f};
-  for (float s : {-1.0f, 1.0f}) b.sphere({s * 0.15f, 0.62f, 0.37f}, {0.055f, 0.07f, 0.04f}, d(8, 4), d(5));  // eyes
+  b.lathe({{0.0f, 0.08f}, {0.18f, 0.08f}, {0.2f, 0.22f}}, d(10, 4));  // neck
+  b.sphere({0, 0.55f, 0}, {0.4f, 0.46f, 0.43f}, d(16, 6), d(10, 4));
+  if (d.features()) {
+    b.sphere({0, 0.5f, 0.42f}, {0.06f, 0.08f, 0.06f}, d(8, 4), d(5));  // nose
+    for (float s : {-1.0f, 1.0f}) b.sphere({s * 0.4f, 0.52f, 0.0f}, {0.06f, 0.1f, 0.08f}, d(8, 4), d(5));  // ears
+    b.color = {0.08f, 0.07f, 0.07f, 0.0f};
+    for (float s : {-1.0f, 1.0f}) b.sphere({s * 0.15f, 0.62f, 0.37f}, {0.055f, 0.07f, 0.04f}, d(8, 4), d(5));  // eyes
+  }
   b.color = {0.24f, 0.15f, 0.08f, 0.0f};  // hair on the crown and the back
   b.placement = at({0, 0.6f, -0.04f});
   V2 hair;
-  for (int k = 0; k <= 6; ++k) {
-    const float a = glm::radians(-10.0f + 100.0f * k / 6);
+  const int hairSteps = d.features() ? 6 : 3;
+  for (int k = 0; k <= hairSteps; ++k) {
+    const float a = glm::radians(-10.0f + 100.0f * k / hairSteps);
     hair.push_back({0.44f * std::cos(a), 0.46f * std::sin(a) + 0.02f});
   }
-  b.lathe(hair, d(16), 1.02f);
+  b.lathe(hair, d(16, 6), 1.02f);
   return m;
 }
 
 MeshData limbMesh(Detail d = {}) {
   MeshData m = make(meshes::kLimb);
-  MeshBuilder(m).lathe(roundedTaper(-1.0f, 0.0f, 0.11f, 0.15f, d(4, 2)), d(10));
+  MeshBuilder(m).lathe(roundedTaper(-1.0f, 0.0f, 0.11f, 0.15f, d(4, 1)), d(10, 4));
   return m;
 }
 
 MeshData handMesh(Detail d = {}) {
   MeshData m = make(meshes::kHand);
   MeshBuilder b(m);
-  b.sphere({0, 0, 0}, {0.45f, 0.5f, 0.4f}, d(10), d(7));
-  b.sphere({0.35f, 0.15f, 0.1f}, {0.15f, 0.25f, 0.15f}, d(6, 4), d(4));  // thumb
+  b.sphere({0, 0, 0}, {0.45f, 0.5f, 0.4f}, d(10, 4), d(7));
+  if (d.features()) b.sphere({0.35f, 0.15f, 0.1f}, {0.15f, 0.25f, 0.15f}, d(6, 4), d(4));  // thumb
   return m;
 }
 
 MeshData gloveMesh(Detail d = {}) {
   MeshData m = make(meshes::kGlove);
   MeshBuilder b(m);
-  b.sphere({0, -0.05f, 0}, {0.5f, 0.55f, 0.42f}, d(12), d(8));
-  b.sphere({0.42f, 0.12f, 0.1f}, {0.17f, 0.28f, 0.17f}, d(6, 4), d(4));
+  b.sphere({0, -0.05f, 0}, {0.5f, 0.55f, 0.42f}, d(12, 6), d(8, 4));
+  b.sphere({0.42f, 0.12f, 0.1f}, {0.17f, 0.28f, 0.17f}, d(6, 4), d(4));  // the thumb: big enough to keep
   b.color = {1, 1, 1, 0.5f};
-  b.lathe({{0.36f, 0.35f}, {0.38f, 0.5f}, {0.3f, 0.6f}}, d(12), 0.85f);  // cuff
+  b.lathe({{0.36f, 0.35f}, {0.38f, 0.5f}, {0.3f, 0.6f}}, d(12, 5), 0.85f);  // cuff
   return m;
 }
 
@@ -324,7 +331,7 @@ MeshData shoeMesh(Detail d = {}) {
   MeshData m = make(meshes::kShoe);
   MeshBuilder b(m);
   b.placement = at({0, 0.2f, 0.2f}) * glm::scale(glm::mat4(1.0f), {0.38f, 0.4f, 1.0f});
-  b.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, d(12), d(8));
+  b.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, d(12, 5), d(8));
   b.placement = glm::mat4(1.0f);
   b.color = {0.95f, 0.95f, 0.95f, 0.0f};  // the sole
   b.box({0, 0.04f, 0.2f}, {0.36f, 0.08f, 0.98f});
@@ -340,11 +347,11 @@ MeshData capMesh(Detail d = {}) {
     dome.push_back({0.46f * std::cos(a) + 0.001f, 0.42f * std::sin(a)});
   }
   b.placement = at({0, 0.62f, 0});
-  b.lathe(dome, d(16), 1.0f, true);
+  b.lathe(dome, d(16, 6), 1.0f, true);
   b.placement = at({0, 0.64f, 0.5f}) * turn(-8, {1, 0, 0});
   b.box({0, 0, 0}, {0.62f, 0.04f, 0.36f});  // the peak
   b.placement = glm::mat4(1.0f);
-  b.sphere({0, 1.05f, 0}, glm::vec3(0.05f), d(6, 4), d(4));
+  if (d.features()) b.sphere({0, 1.05f, 0}, glm::vec3(0.05f), d(6, 4), d(4));
   return m;
 }
 
@@ -352,14 +359,14 @@ MeshData spectatorMesh(Detail d = {}) {
   MeshData m = make(meshes::kSpectator);
   MeshBuilder b(m);
   // Shirt (tinted by the material), skin and trousers keep their own colours.
-  b.lathe({{0.0f, 0.28f}, {0.17f, 0.3f}, {0.2f, 0.55f}, {0.22f, 0.68f}, {0.12f, 0.74f}, {0.0f, 0.75f}}, d(8, 5), 0.6f);
+  b.lathe({{0.0f, 0.28f}, {0.17f, 0.3f}, {0.2f, 0.55f}, {0.22f, 0.68f}, {0.12f, 0.74f}, {0.0f, 0.75f}}, d(8, 4), 0.6f);
   for (float s : {-1.0f, 1.0f}) {
     b.placement = at({s * 0.22f, 0.68f, 0.02f}) * turn(s * 150.0f, {0, 0, 1});  // arms up, cheering
-    b.lathe(roundedTaper(-0.3f, 0.0f, 0.045f, 0.06f, d(2, 1)), d(6, 4));
+    b.lathe(roundedTaper(-0.3f, 0.0f, 0.045f, 0.06f, d(2, 1)), d(6, 3));
   }
   b.placement = glm::mat4(1.0f);
   b.color = {0.93f, 0.74f, 0.6f, 0.0f};
-  b.sphere({0, 0.85f, 0}, {0.12f, 0.13f, 0.12f}, d(10), d(6));
+  b.sphere({0, 0.85f, 0}, {0.12f, 0.13f, 0.12f}, d(10, 4), d(6));
   b.color = {0.2f, 0.22f, 0.32f, 0.0f};
   for (float s : {-1.0f, 1.0f}) b.box({s * 0.09f, 0.2f, 0.1f}, {0.12f, 0.12f, 0.34f});
   return m;
@@ -443,10 +450,10 @@ std::vector<MeshData> buildAll() {
   return all;
 }
 
-std::vector<MeshData> buildFar() {
+std::vector<MeshData> buildCoarse(int level) {
   std::vector<MeshData> all;
   for (auto f : {torsoMesh, shortsMesh, headMesh, limbMesh, handMesh, gloveMesh, shoeMesh, capMesh, spectatorMesh})
-    all.push_back(f(Detail{true}));
+    all.push_back(f(Detail{level}));
   return all;
 }
 
@@ -458,7 +465,12 @@ const std::vector<MeshData>& meshLibrary() {
 }
 
 const std::vector<MeshData>& farMeshLibrary() {
-  static const std::vector<MeshData> all = buildFar();
+  static const std::vector<MeshData> all = buildCoarse(1);
+  return all;
+}
+
+const std::vector<MeshData>& tinyMeshLibrary() {
+  static const std::vector<MeshData> all = buildCoarse(2);
   return all;
 }
 

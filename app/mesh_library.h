@@ -41,6 +41,8 @@ const std::vector<MeshData>& meshLibrary();
 // Coarser versions of the people's round parts, under the same names, for when they are only a
 // few pixels tall (the renderer swaps them in by on-screen size).
 const std::vector<MeshData>& farMeshLibrary();
+// Coarser again, without the small features, for people only a few pixels tall.
+const std::vector<MeshData>& tinyMeshLibrary();
 // The mesh of that name, or null.
 const MeshData* findMesh(std::string_view name);
 

@@ -20,7 +20,9 @@ namespace sky {
 namespace {
 
 // Shading paths of the one scene program.
-enum Mode : int { kLit = 0, kField = 1, kBoards = 2, kStand = 3, kAdditive = 4, kShadow = 5, kLine = 6, kSky = 7 };
+// Glowing meshes and the aim line share one: a texture times a colour, whose alpha is scaled by
+// params.w (0 adds the light, 1 lays it over).
+enum Mode : int { kLit = 0, kField = 1, kBoards = 2, kStand = 3, kGlow = 4, kShadow = 5, kSky = 6, kModes = 7 };
 
 // The scene shaders: one source, compiled once per shading path (MODE is defined in front), so that
 // a software rasteriser runs only the path it needs.
@@ -34,17 +36,20 @@ layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
+uniform vec3 uSunDir;
 uniform vec2 uFog;
 out vec3 vWorld;
 out float vFog;  // how much of the haze colour, by distance
-out vec3 vView;  // towards the camera
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vTint;
-out vec4 vParams;
+flat out vec4 vTint;  // per instance: not interpolated
+flat out vec4 vParams;
 out vec3 vLocal;
 out vec3 vLocalNormal;
+out vec3 vShade;  // the light on a white surface, times the vertex colour and the material tint
+out float vRim;   // light added round the silhouette
+out vec3 vNormal;  // for the flat-faced boards and stands, whose rim light is worked out per pixel
+out vec3 vView;    // towards the camera
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -52,21 +57,36 @@ void main() {
   vParams = iParams;
   vLocal = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
   vLocalNormal = aNormal;
-#if MODE == 7
+#if MODE == 6
   gl_Position = vec4(aPos.xy, 1.0, 1.0);
   vWorld = aPos;
-  vNormal = vec3(0, 1, 0);
   vFog = 0.0;
-  vView = vec3(0, 0, 1);
+  vShade = vec3(1.0);
+  vRim = 0.0;
+  vNormal = vec3(0.0, 1.0, 0.0);
+  vView = vec3(0.0, 0.0, 1.0);
 #else
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  // The inverse transpose of a rotation and scale, without inverting a matrix per vertex.
-  vNormal = mat3(iModel) * (aNormal / vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
-                                           dot(iModel[2].xyz, iModel[2].xyz)));
   gl_Position = uViewProj * w;
-  vView = uCamPos - w.xyz;
-  float f = clamp((length(vView) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  // The inverse transpose of a rotation and scale, without inverting a matrix per vertex.
+  vec3 n = normalize(mat3(iModel) * (aNormal / vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
+                                                    dot(iModel[2].xyz, iModel[2].xyz))));
+  vec3 view = uCamPos - w.xyz;
+  float dist = length(view);
+  vec3 v = view / max(dist, 1e-4);
+  // Lit per vertex: the meshes are smooth or flat-faced, so an interpolated colour looks the same,
+  // and a software rasteriser then shades each pixel with a few multiplies.
+  if (iParams.y > 0.5 && dot(n, v) < 0.0) n = -n;  // a two-sided surface is lit on the side in view
+  float sun = max(dot(n, uSunDir), 0.0);
+  vec3 ambient = mix(vec3(0.32, 0.34, 0.3), vec3(0.52, 0.6, 0.72), n.y * 0.5 + 0.5);
+  vec3 tinted = aColor.rgb * mix(vec3(1.0), iTint.rgb, aColor.a);
+  vShade = tinted * (ambient + vec3(1.0, 0.96, 0.88) * sun * 0.85);
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  vRim = rim * rim * rim * 0.18;
+  vNormal = n;
+  vView = view;
+  float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
   vFog = f * f * 0.8;
 #endif
 }
@@ -74,14 +94,16 @@ void main() {
 
 const char* kFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vTint;
-in vec4 vParams;
+flat in vec4 vTint;
+flat in vec4 vParams;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in float vFog;
+in vec3 vShade;
+in float vRim;
+in vec3 vNormal;
 in vec3 vView;
 uniform sampler2D uTex;
 uniform vec3 uSunDir;
@@ -96,25 +118,19 @@ vec3 hsv(float h, float s, float v) {
   vec3 k = clamp(abs(fract(vec3(h) + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 1.0);
   return v * mix(vec3(1.0), k, s);
 }
-vec3 light(vec3 albedo, vec3 n) {
-  float sun = max(dot(n, uSunDir), 0.0);
-  vec3 ambient = mix(vec3(0.32, 0.34, 0.3), vec3(0.52, 0.6, 0.72), n.y * 0.5 + 0.5);
-  float rim = 1.0 - max(dot(n, normalize(vView)), 0.0);
-  return albedo * (ambient + vec3(1.0, 0.96, 0.88) * sun * 0.85) + rim * rim * rim * 0.18;
+vec3 light(vec3 albedo) {
+#if MODE == 2 || MODE == 3
+  // A long flat face sees the camera at very different angles along it: a rim interpolated from
+  // its corners would be wrong, so it is worked out here (the face's normal is the same all over).
+  float rim = 1.0 - max(dot(vNormal, normalize(vView)), 0.0);
+  return albedo * vShade + rim * rim * rim * 0.18;
+#else
+  return albedo * vShade + vRim;
+#endif
 }
 vec3 fog(vec3 c) { return mix(c, uSkyBottom, vFog); }
-// A line of width w (world units) at coordinate x == at, antialiased over fw (the pixel footprint).
-float lineMask(float x, float at, float w, float fw) {
-  return 1.0 - smoothstep(-fw, fw, abs(x - at) - w * 0.5);
-}
-vec3 surfaceNormal() {
-  vec3 n = normalize(vNormal);
-  return gl_FrontFacing ? n : -n;
-}
-
 void main() {
-  vec3 tinted = vColor.rgb * mix(vec3(1.0), vTint.rgb, vColor.a);
-#if MODE == 7
+#if MODE == 6
   float t = clamp(vWorld.y * 0.5 + 0.5, 0.0, 1.0);
   frag = vec4(mix(uSkyBottom, uSkyTop, t), 1.0);
 #elif MODE == 1
@@ -126,13 +142,14 @@ void main() {
   vec3 grass = mix(vec3(0.22, 0.5, 0.18), vec3(0.27, 0.58, 0.22), stripe);
   grass *= 0.8 + 0.35 * texture(uTex, q * 0.35).g;
   float inside = step(abs(q.x), fw * 0.5 - 1.0 + 0.08) * step(abs(q.y), fl * 0.5 - 1.0 + 0.08);
-  float lw = 0.15;
+  // Each line's distance in pixel footprints past its half width; the nearest one decides, so one
+  // smoothstep antialiases them all (sides, ends, end zones, centre line, centre spot).
+  const float lw = 0.15;
   vec2 px = max(fwidth(q), vec2(1e-4));
-  float m = lineMask(abs(q.x), fw * 0.5 - 1.0, lw, px.x);
-  m = max(m, lineMask(abs(q.y), fl * 0.5 - 1.0, lw, px.y));
-  m = max(m, lineMask(abs(q.y), fl * 0.5 - 1.0 - fl * 0.16, lw, px.y));
-  m = max(m, lineMask(q.y, 0.0, lw, px.y));
-  m = max(m, 1.0 - smoothstep(0.25, 0.3, length(q)));
+  float ay = abs(q.y), ey = fl * 0.5 - 1.0;
+  float sx = (abs(abs(q.x) - (fw * 0.5 - 1.0)) - lw * 0.5) / px.x;
+  float sy = (min(min(abs(ay - ey), abs(ay - ey + fl * 0.16)), ay) - lw * 0.5) / px.y;
+  float m = 1.0 - smoothstep(-1.0, 1.0, min(min(sx, sy), (length(q) - 0.275) / 0.025));
   vec3 albedo = mix(grass, vec3(0.95), m * inside * 0.9) * vTint.rgb;
   // Flat ground: the light is the same everywhere, so skip the per-pixel normal.
   vec3 ground = vec3(0.52, 0.6, 0.72) + vec3(1.0, 0.96, 0.88) * max(uSunDir.y, 0.0) * 0.85;
@@ -147,7 +164,7 @@ void main() {
   float logo = step(0.15, u) * step(u, 0.55) * step(0.25, vUv.y) * step(vUv.y, 0.5);
   c = mix(c, vec3(1.0), max(band * 0.8, logo));
   if (abs(vLocalNormal.y) > 0.5) c = vec3(0.85);
-  frag = vec4(fog(light(c * tinted, surfaceNormal())), 1.0);
+  frag = vec4(fog(light(c)), 1.0);
 #elif MODE == 3
   // Concrete steps; the risers and tops show a seated crowd, heads bobbing.
   vec3 c = vec3(0.62, 0.64, 0.68);
@@ -171,18 +188,15 @@ void main() {
     float detail = clamp(1.6 - fwidth(sx) * 2.5, 0.0, 1.0);
     c = mix(vec3(0.6, 0.52, 0.5), c, detail);
   }
-  frag = vec4(fog(light(c * tinted, surfaceNormal())), 1.0);
+  frag = vec4(fog(light(c)), 1.0);
 #elif MODE == 4
-  vec4 t = texture(uTex, vUv);
-  frag = vec4(vColor.rgb * vTint.rgb * t.rgb * vParams.x, 0.0);
+  frag = texture(uTex, vUv) * vec4(vColor.rgb * vTint.rgb * vParams.x, vTint.a * vParams.w);
 #elif MODE == 5
   float r = length(vUv - 0.5) * 2.0;
   frag = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.2, 1.0, r)) * vParams.x * 0.55);
-#elif MODE == 6
-  frag = texture(uTex, vUv) * vTint;
 #else
   vec4 t = texture(uTex, vUv);
-  frag = vec4(fog(light(t.rgb * tinted, surfaceNormal())), 1.0);
+  frag = vec4(fog(light(t.rgb)), 1.0);
 #endif
   // The veil, as if blended over the finished picture: for premultiplied output over(veil, x) is
   // linear in x, so it can be applied to each layer as it is drawn. The colour is clamped first,
@@ -218,7 +232,7 @@ struct SceneRenderer::Impl {
     GLuint id = 0;
     GLint viewProj = -1, tex = -1, camPos = -1, sunDir = -1, skyTop = -1, skyBottom = -1, fog = -1, time = -1, veil = -1;
   };
-  Program programs[8];
+  Program programs[kModes];
   int current = -1;
   GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
   GLuint lineVao = 0, lineVbo = 0, skyVao = 0, skyVbo = 0;
@@ -230,7 +244,8 @@ struct SceneRenderer::Impl {
     bool doubleSided;
     glm::vec3 centre{0.0f};  // bounding sphere in the mesh's own units
     float radius = 0;
-    int far = -1;  // the coarser version, or -1
+    int far = -1;   // the coarser version, or -1
+    int tiny = -1;  // the coarsest version, or -1
   };
   std::vector<MeshRange> meshes;
   std::unordered_map<std::string, int> meshIndex;
@@ -337,7 +352,7 @@ int SceneRenderer::drawCalls() const { return impl_->lastCalls; }
 
 bool SceneRenderer::init(std::string* error) {
   Impl& m = *impl_;
-  for (int mode = 0; mode < 8; ++mode) {
+  for (int mode = 0; mode < kModes; ++mode) {
     const std::string head = str("#version 330 core\n#define MODE ", mode, "\n");
     Impl::Program& p = m.programs[mode];
     p.id = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
@@ -375,6 +390,10 @@ bool SceneRenderer::init(std::string* error) {
   for (const MeshData& md : farMeshLibrary()) {
     const int near = m.meshIndex.at(md.name);
     m.meshes[near].far = add(md);
+  }
+  for (const MeshData& md : tinyMeshLibrary()) {
+    const int near = m.meshIndex.at(md.name);
+    m.meshes[near].tiny = add(md);
   }
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
@@ -504,7 +523,8 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time, gl
   };
   // Pixels per world unit at unit distance, for the on-screen size of a mesh.
   const float pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(vp.height);
-  constexpr float kFarBelowPixels = 28.0f;  // on-screen diameter under which the coarse mesh is drawn
+  // On-screen diameters under which the coarse and the coarsest meshes are drawn.
+  constexpr float kFarBelowPixels = 28.0f, kTinyBelowPixels = 10.0f;
 
   for (MeshRenderer* r : renderers) {
     if (!r->enabled()) continue;
@@ -512,7 +532,8 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time, gl
     const Transform& t = r->transform();
     glm::mat4 model = t.localToWorld();
     const Material& mat = r->material;
-    glm::vec4 params(1.0f, 0.0f, 0.0f, 0.0f);
+    const Impl::MeshRange& shape = m.meshes[mesh];
+    glm::vec4 params(1.0f, shape.doubleSided ? 1.0f : 0.0f, 0.0f, 0.0f);
     int blend = 0;
     GLuint tex = m.textureOf(mesh == fieldMesh && mat.texture.empty() ? "grass" : mat.texture);
     const float phase = static_cast<float>(r->gameObject().handle().index % 97) * 0.37f;
@@ -556,7 +577,9 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time, gl
     const glm::vec3 centre{model * glm::vec4(range.centre, 1.0f)};
     const float radius = range.radius * scale;
     if (!visible(centre, radius)) continue;
-    if (range.far >= 0 && 2.0f * radius * pixelsPerUnit < kFarBelowPixels * glm::length(centre - camPos)) mesh = range.far;
+    const float pixels = 2.0f * radius * pixelsPerUnit / std::max(glm::length(centre - camPos), 1e-3f);
+    if (range.tiny >= 0 && pixels < kTinyBelowPixels) mesh = range.tiny;
+    else if (range.far >= 0 && pixels < kFarBelowPixels) mesh = range.far;
     m.items.push_back({blend, mesh, tex, {model, mat.color, params}});
   }
   for (const DrawItem& it : m.items) m.lastObjects += it.blend != 1;
@@ -615,7 +638,7 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time, gl
     else if (range.shading == Shading::Field) mode = kField;
     else if (range.shading == Shading::Boards) mode = kBoards;
     else if (range.shading == Shading::Stand) mode = kStand;
-    else if (range.shading == Shading::Additive) mode = kAdditive;
+    else if (range.shading == Shading::Additive) mode = kGlow;
     m.use(mode);
     if (range.doubleSided || it.blend != 0) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -637,7 +660,7 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time, gl
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  m.use(kLine);
+  m.use(kGlow);
   m.lineVertices.clear();
   m.lines.clear();
   for (LineRenderer* line : world.findObjectsOfType<LineRenderer>()) {
@@ -672,7 +695,7 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time, gl
     glBufferSubData(GL_ARRAY_BUFFER, 0, m.lineVertices.size() * sizeof(Vertex), m.lineVertices.data());
   }
   for (const Impl::Line& l : m.lines) {
-    constantInstance(l.tint, glm::vec4(1, 0, 0, 0));
+    constantInstance(l.tint, glm::vec4(1, 0, 0, 1));
     glBindTexture(GL_TEXTURE_2D, l.texture);
     glDrawArrays(GL_TRIANGLE_STRIP, l.first, l.count);
     ++m.lastCalls;

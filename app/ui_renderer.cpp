@@ -216,6 +216,8 @@ bool UiRenderer::init(std::string* error) {
   }
   m.fontTex = gl::coverageTexture(m.font->atlasWidth(), m.font->atlasHeight(), m.font->atlas().data());
   m.boldTex = gl::coverageTexture(m.bold->atlasWidth(), m.bold->atlasHeight(), m.bold->atlas().data());
+  m.font->releaseAtlas();  // the GL copy is the one drawn from
+  m.bold->releaseAtlas();
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);

@@ -99,4 +99,36 @@ TEST(Meshes, EveryNamedMeshIsWellFormedAndFacesOutwards) {
   EXPECT_NEAR(limbLo.y, -1.0f, 0.1f);
 }
 
+// The far and tiny versions stand in for the full mesh at a distance: same names in the same
+// order, each level cheaper than the one before, sound, and the same size (no pop when swapped).
+TEST(Meshes, CoarserVersionsAreCheaperButKeepTheirSize) {
+  const auto& far = sky::farMeshLibrary();
+  const auto& tiny = sky::tinyMeshLibrary();
+  ASSERT_EQ(far.size(), tiny.size());
+  ASSERT_FALSE(far.empty());
+  auto extent = [](const sky::MeshData& md) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const sky::Vertex& v : md.vertices) {
+      lo = glm::min(lo, v.pos);
+      hi = glm::max(hi, v.pos);
+    }
+    return hi - lo;
+  };
+  for (size_t i = 0; i < far.size(); ++i) {
+    const sky::MeshData* full = sky::findMesh(far[i].name);
+    ASSERT_NE(full, nullptr) << far[i].name;
+    EXPECT_EQ(tiny[i].name, far[i].name);
+    EXPECT_LT(far[i].indices.size(), full->indices.size()) << far[i].name;
+    EXPECT_LT(tiny[i].indices.size(), far[i].indices.size()) << tiny[i].name;
+    for (const sky::MeshData* md : {&far[i], &tiny[i]}) {
+      ASSERT_FALSE(md->indices.empty()) << md->name;
+      ASSERT_EQ(md->indices.size() % 3, 0u) << md->name;
+      for (uint32_t k : md->indices) ASSERT_LT(k, md->vertices.size()) << md->name;
+      EXPECT_EQ(md->shading, full->shading) << md->name;
+      const glm::vec3 a = extent(*full), b = extent(*md);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(b[c], a[c], a[c] * 0.2f) << md->name << " axis " << c;
+    }
+  }
+}
+
 }  // namespace
