@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -36,13 +37,20 @@ std::map<std::string, Json> snapshot(const sky::PrefStore& prefs) {
 bool shown(const sky::Ref<sky::GameObject>& go) { return go && go->activeInHierarchy(); }
 bool shown(const sky::GameObject* go) { return go && go->activeInHierarchy(); }
 
-Standing standingOf(const sky::PrefStore& prefs) {
-  return {prefs.getInt(GameEnums::GAMECASH), prefs.getInt(GameEnums::CURRENT_TOURNAMENT),
-          prefs.getInt(GameEnums::TOURNAMENT_GAMES)};
+// The standing now, with the payments made since the standing taken before (reported counts).
+Standing standingOf(const sky::PrefStore& prefs, long long& reportedIn, long long& reportedOut) {
+  Standing s;
+  s.cash = prefs.getInt(GameEnums::GAMECASH);
+  s.paidIn = GameManager::CashPaidIn - std::exchange(reportedIn, GameManager::CashPaidIn);
+  s.spent = GameManager::CashSpent - std::exchange(reportedOut, GameManager::CashSpent);
+  s.league = prefs.getInt(GameEnums::CURRENT_TOURNAMENT);
+  s.leagueGames = prefs.getInt(GameEnums::TOURNAMENT_GAMES);
+  return s;
 }
 
 void putStanding(nlohmann::ordered_json& j, const Standing& s) {
   j["cash"] = s.cash;
+  j["cash_paid"] = {{"in", s.paidIn}, {"out", s.spent}};
   j["league"] = {{"CURRENT_TOURNAMENT", s.league}, {"TOURNAMENT_GAMES", s.leagueGames}};
 }
 
@@ -62,34 +70,33 @@ class Observer {
     const DiscScript* disc = gs->Disc;
     bool decided = false;
 
-    // A play starts when the session runs on a level it has not run before.
-    if (GameManager::Started && !GameManager::GameOver && !GameManager::PenalityShot && !inPlay_ &&
-        gm->LevelInstantiated && gm->LevelInstantiated.get() != lastLevel_) {
-      lastLevel_ = gm->LevelInstantiated.get();
-      inPlay_ = true;
+    // A play is counted on the frame the session marks it over (penalty shots aside): a level
+    // that was built and replaced before anything was decided on it (the menu's Play rebuilds the
+    // level, a penalty game takes its place) was never played. Its layout entry is the one the
+    // point was played on: the score before the point.
+    const bool over = GameManager::GameOver;
+    if (over && !wasOver_ && GameManager::Started && !GameManager::PenalityShot) {
       PlayRecord p;
-      const int levels = engine_.prefs().getInt(GameEnums::LEVELSCOMPLETED);
-      p.entry = layoutEntryIndex(levels, GameManager::PlayerScore, static_cast<int>(gm->ZonesDetails.size()));
-      if (const SubClass* e = gm->currentLayout()) p.zones = static_cast<int>(e->ZoneNumbers.size());
-      current_.plays.push_back(p);
-      lastEvent_ = engine_.time().frameCount;
-    }
-    // It ends on the frame the session marks it over.
-    if (inPlay_ && GameManager::GameOver && !current_.plays.empty()) {
-      inPlay_ = false;
-      PlayRecord& p = current_.plays.back();
       p.won = GameManager::Wonbool;
+      const int before = p.won ? GameManager::PlayerScore - 1 : GameManager::PlayerScore;
+      const int levels = engine_.prefs().getInt(GameEnums::LEVELSCOMPLETED);
+      const int tableSize = static_cast<int>(gm->ZonesDetails.size());
+      p.entry = layoutEntryIndex(levels, before, tableSize);
+      if (p.entry >= 0 && p.entry < tableSize)
+        p.zones = static_cast<int>(gm->ZonesDetails[static_cast<size_t>(p.entry)].ZoneNumbers.size());
       if (p.won) {
         p.cause = "delivered";
       } else {
         const auto* body = disc ? disc->gameObject().getComponent<sky::RigidBody>() : nullptr;
         p.cause = body && !body->isKinematic() ? "wall" : flyingBefore_ ? "caught" : "snatched";
       }
+      current_.plays.push_back(p);
       current_.playerScore = GameManager::PlayerScore;
       current_.aiScore = GameManager::AIScore;
       ended.push_back(p);
       lastEvent_ = engine_.time().frameCount;
     }
+    wasOver_ = over;
     // The match is decided when a match screen opens, and reported once the player has left its
     // last screen (the chest boxes, prize cards and unlock panel after a win).
     const bool won = shown(gm->GameWonUI), lost = shown(gm->GameOverUI);
@@ -104,7 +111,7 @@ class Observer {
     if (pendingMatch_ && !matchScreen_ && !afterMatchShown()) {
       pendingMatch_ = false;
       finished = decidedMatch_;
-      finished.standing = standingOf(engine_.prefs());
+      finished.standing = standingOf(engine_.prefs(), reportedIn_, reportedOut_);
       decided = true;
       lastEvent_ = engine_.time().frameCount;
     }
@@ -115,7 +122,7 @@ class Observer {
       lastEvent_ = engine_.time().frameCount;
     }
     if (penaltyScreen_ && !(penaltyWon || penaltyLost)) {
-      pendingPenalty_.standing = standingOf(engine_.prefs());
+      pendingPenalty_.standing = standingOf(engine_.prefs(), reportedIn_, reportedOut_);
       penaltyDone = true;
       penalty = pendingPenalty_;
       lastEvent_ = engine_.time().frameCount;
@@ -134,20 +141,20 @@ class Observer {
  private:
   sky::Engine& engine_;
   MatchRecord current_;
-  const sky::GameObject* lastLevel_ = nullptr;
   bool afterMatchShown() const {
     for (const char* name : kAfterMatchScreens)
       if (shown(engine_.find(name))) return true;
     return false;
   }
 
-  bool inPlay_ = false;
+  bool wasOver_ = true;  // a play is counted when the session goes from running to over
   bool matchScreen_ = false;
   bool pendingMatch_ = false;
   MatchRecord decidedMatch_;
   bool penaltyScreen_ = false;
   PenaltyRecord pendingPenalty_;
   bool flyingBefore_ = false;
+  long long reportedIn_ = GameManager::CashPaidIn, reportedOut_ = GameManager::CashSpent;
 };
 
 uint64_t framesOf(float seconds) { return static_cast<uint64_t>(std::lround(seconds * sky::Time::kFrameRate)); }

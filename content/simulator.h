@@ -42,6 +42,7 @@ struct PlayRecord {
 // What a player sees next, read when the bot leaves a result's last screen.
 struct Standing {
   int cash = 0;
+  long long paidIn = 0, spent = 0;  // wallet payments since the line before
   int league = 1, leagueGames = 0;  // "CURRENT_TOURNAMENT", "TOURNAMENT_GAMES"
 };
 

@@ -35,7 +35,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace reliability;
 
-constexpr int kMatchesPerRun = 4;
+// Enough that nearly every run is still playing when its kill comes (kills land within 300 ms).
+constexpr int kMatchesPerRun = 16;
 
 uint64_t envNumber(const char* name, uint64_t fallback) {
   const char* v = std::getenv(name);

@@ -78,6 +78,10 @@ TEST(TraceCheck, NamesEachBrokenInvariant) {
       {"a ladder that does not follow the wins",
        trace(replaced(m1, R"("plays")", R"("league":{"CURRENT_TOURNAMENT":2,"TOURNAMENT_GAMES":1},"plays")")),
        "does not follow 1 won"},
+      {"a payment missing from the wallet",
+       trace(replaced(m1, R"("plays")", R"("cash":120,"cash_paid":{"in":100,"out":0},"plays")")),
+       "is not the balance 120"},
+      {"a penalty game with no result", trace(m1 + "\n" + R"({"penalty":"drawn","cash":0})"), "neither \"won\" nor"},
       {"a line that is not JSON", trace(m1, "{\"match\":2,", kSummary), "not a JSON object"},
   };
   for (const Case& c : cases) {
@@ -113,6 +117,23 @@ TEST(TraceCheck, FollowsTheWalletAndTheStartOfTheFolder) {
   ASSERT_EQ(r.problems.size(), 2u);
   EXPECT_NE(r.problems[0].find("levelscompleted is 10 after 1 won"), std::string::npos);
   EXPECT_NE(r.problems[1].find("wallet holds 300"), std::string::npos);
+}
+
+TEST(TraceCheck, CountsPenaltyWinsIntoTheStore) {
+  const std::string lines = std::string(kMatch1) + "\n" + R"({"penalty":"won"})" + "\n" + R"({"penalty":"lost"})" + "\n" +
+                            R"({"penalty":"won"})" + "\n" + kMatch2 + "\n" + kSummary + "\n";
+  TraceReport r = check(lines);
+  EXPECT_EQ(r.problems, std::vector<std::string>{});
+  EXPECT_EQ(r.penalties, 3);
+  Values end;
+  end["levelscompleted"] = Value{true, 4, {}};
+  end["PENALITYSHOTSDONE"] = Value{true, 3, {}};  // first-run 1, two won
+  checkEndStore(r, {}, end);
+  EXPECT_EQ(r.problems, std::vector<std::string>{});
+  end["PENALITYSHOTSDONE"] = Value{true, 4, {}};
+  checkEndStore(r, {}, end);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_NE(r.problems[0].find("PENALITYSHOTSDONE is 4 after 2 penalty wins"), std::string::npos);
 }
 
 TEST(TraceCheck, KeepsOnlyUnexpectedErrorLines) {

@@ -22,19 +22,28 @@ bool isInt(const Json& j, const char* key) { return j.contains(key) && j[key].is
 void checkCash(const Json& line, const std::string& where, TraceReport& r) {
   if (!line.contains("cash")) return;
   const Json& c = line["cash"];
+  // The payments since the line before: "cash" as {in, out, balance}, or "cash" the balance with
+  // "cash_paid" {in, out} beside it (what the game prints).
+  const Json* paid = nullptr;
   long long balance = 0;
   if (c.is_number_integer()) {
     balance = c.get<long long>();
-  } else if (c.is_object() && isInt(c, "in") && isInt(c, "out") && isInt(c, "balance")) {
+    if (line.contains("cash_paid")) paid = &line["cash_paid"];
+  } else if (c.is_object() && isInt(c, "balance")) {
     balance = c["balance"].get<long long>();
-    const long long in = c["in"].get<long long>(), out = c["out"].get<long long>();
+    paid = &c;
+  } else {
+    r.problems.push_back(sky::str(where, ": \"cash\" is neither a balance nor {in, out, balance}: ", c.dump()));
+    return;
+  }
+  if (paid && (!paid->is_object() || !isInt(*paid, "in") || !isInt(*paid, "out"))) {
+    r.problems.push_back(sky::str(where, ": the payments are not {in, out}: ", paid->dump().substr(0, 80)));
+  } else if (paid) {
+    const long long in = (*paid)["in"].get<long long>(), out = (*paid)["out"].get<long long>();
     if (in < 0 || out < 0) r.problems.push_back(sky::str(where, ": cash in ", in, " / out ", out, " below 0"));
     if (r.cash + in - out != balance)
       r.problems.push_back(sky::str(where, ": wallet ", r.cash, " + ", in, " paid in - ", out, " spent is not the balance ",
                                     balance));
-  } else {
-    r.problems.push_back(sky::str(where, ": \"cash\" is neither a balance nor {in, out, balance}: ", c.dump()));
-    return;
   }
   if (balance < 0) r.problems.push_back(sky::str(where, ": wallet ", balance, " below 0"));
   r.cash = balance;
@@ -119,9 +128,13 @@ void checkLine(const Json& line, long long& levels, int tableSize, TraceReport& 
                                     " is not ", levels));
   } else if (line.contains("penalty")) {
     ++r.penalties;
-    if (line.contains("won") && line["won"].is_boolean()) {
+    const Json& result = line["penalty"];
+    if (result == "won" || result == "lost") {
       r.penaltyResults = true;
-      r.penaltiesWon += line["won"].get<bool>() ? 1 : 0;
+      r.penaltiesWon += result == "won" ? 1 : 0;
+    } else {
+      r.problems.push_back("penalty game " + std::to_string(r.penalties) + " is neither \"won\" nor \"lost\": " +
+                           result.dump().substr(0, 40));
     }
     checkCash(line, sky::str("penalty game ", r.penalties), r);
   } else if (line.contains("match")) {
@@ -173,7 +186,7 @@ void checkEndStore(TraceReport& r, const Values& start, const Values& end) {
       r.problems.push_back(sky::str("PENALITYSHOTSDONE is ", intOr(end, GameEnums::PENALITYSHOTSDONE, -1), " after ",
                                     r.penaltiesWon, " penalty wins, not ", done));
   } else if (r.penalties > 0) {
-    r.skipped.push_back("penalty counter: the penalty lines do not say \"won\"");
+    r.skipped.push_back("penalty counter: no penalty line says \"won\" or \"lost\"");
   }
 }
 
