@@ -15,6 +15,7 @@
 #include "app/window.h"
 #include "content/autoplay_bot.h"
 #include "content/simulator.h"
+#include "match/game_manager.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -55,7 +56,11 @@ int main(int argc, char** argv) {
   window.adverts = game.services ? &game.services->ads() : nullptr;
   window.onBack = [&engine] { pressBack(engine); };
   std::unique_ptr<AutoplayBot> bot;
-  if (options.autoplay) {
+  if (options.benchFrames > 0) {
+    // The bench measures play: the bot plays, and only frames with a play running count.
+    window.measureFrame = [] { return GameManager::Started && !GameManager::GameOver; };
+  }
+  if (options.autoplay || options.benchFrames > 0) {
     window.autoplay = true;
     BotSkill skill = BotSkill::Careful;
     parseBotSkill(options.skill, skill);

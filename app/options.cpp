@@ -81,7 +81,7 @@ const std::vector<Flag>& flags() {
          o.screenshot = v;
          return std::string();
        }},
-      {"--bench-frames", "N", "measure N frames of the busiest play and print frame times",
+      {"--bench-frames", "N", "measure N frames of play (the bot plays; --data-dir picks the league) and print frame times",
        [](Options& o, const std::string& v) {
          return parseNumber(v, o.benchFrames) && o.benchFrames >= 1 ? ""
                                                                     : bad("--bench-frames", v, "a whole number, 1 or more");

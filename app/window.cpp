@@ -233,7 +233,7 @@ int runWindow(Engine& engine, const WindowOptions& o) {
       if (ok) log::info(str("screenshot ", o.screenshot, " (", size.x, "x", size.y, ") after ", frame, " frames"));
       return ok ? 0 : 1;
     }
-    if (o.benchFrames > 0) {
+    if (o.benchFrames > 0 && (!o.measureFrame || o.measureFrame())) {
       glFinish();  // count the rendering itself, not only its submission
       frameMillis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     }

@@ -30,6 +30,8 @@ struct WindowOptions {
   std::string screenshot;  // write a PNG after `frames` frames and exit
   int frames = -1;         // with a screenshot: frames before it (default 30); alone: frames before exit
   int benchFrames = 0;     // measure this many frames, print the times and exit
+  // With benchFrames: whether this frame counts (the bench measures frames of play only); empty: all.
+  std::function<bool()> measureFrame;
 };
 
 // Runs until the window closes (0), or the screenshot or benchmark is done. 2 when the window,
