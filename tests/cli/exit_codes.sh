@@ -4,11 +4,12 @@ set -u
 bin="$1"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-fails=0
+fails=0 checks=0
 check() {  # check NAME EXPECTED_CODE PATTERN -- command...
   local name="$1" want="$2" pattern="$3"
   shift 4
   local out code
+  checks=$((checks + 1))
   out="$("$@" 2>&1)"
   code=$?
   if [ "$code" != "$want" ] || ! grep -qE -- "$pattern" <<<"$out"; then
@@ -30,6 +31,26 @@ check bad-fill      2 "--ad-fill"                -- "$bin" --ad-fill 1.5
 check frames        0 ""                         -- "$bin" --headless --frames 100 --data-dir "$data/run"
 touch "$data/file"
 check bad-data-dir  2 "data folder"              -- "$bin" --headless --frames 1 --data-dir "$data/file/sub"
+# Every option with a value refuses one outside its range, names itself and the value, and exits 2
+# before anything starts.
+while read -r option value; do
+  check "bad$option=$value" 2 "$option.*\"$value\"" -- "$bin" "$option" "$value" --headless --frames 1 --data-dir "$data/run"
+done <<'EOF_BAD'
+--matches 0
+--seed -1
+--skill expert
+--penalty-every -1
+--bench-frames 0
+--size 540
+--size 0x960
+--services cloud
+--serve-local 65536
+--probe-url ftp://127.0.0.1/
+--time-url 127.0.0.1/time.php
+--ad-latency-ms 600001
+--ad-reward skip
+EOF_BAD
+check bad-joined    2 '--frames.*"-5"'           -- "$bin" --frames=-5
 
 # The local time service answers on loopback until it is told to stop.
 port=$(( 20000 + RANDOM % 20000 ))
@@ -48,6 +69,7 @@ done
 kill -TERM "$server" 2>/dev/null
 wait "$server"
 code=$?
+checks=$((checks + 1))
 if grep -qE '[0-9]+-[0-9]+-[0-9]+#[0-9]+:[0-9]+:[0-9]+' <<<"$answer" && [ "$code" = 0 ]; then
   echo "ok   serve-local"
 else
@@ -55,5 +77,5 @@ else
   fails=$((fails + 1))
 fi
 
-echo "$(( 10 - fails )) passed, $fails failed"
+echo "$checks checks, $fails failed"
 [ "$fails" -eq 0 ]

@@ -149,6 +149,7 @@ TEST_F(Adapter, RewardedVideoClosedEarlyGivesNothing) {
   ASSERT_TRUE(stepUntil([&] { return network->loadsRequested() == 2; }));
   // The close left the state at ADMOB and a fresh advert is on its way, so the next offer works.
   ASSERT_TRUE(stepUntil([&] { return adapter->IsRewardedVideoLoaded(); }));
+  settle();  // the loaded event reaches the plug-in manager through the main-thread queue
   EXPECT_EQ(pm->LoadedRewardedAd, ADS::ADMOB);
   EXPECT_EQ(pm->rewardsGranted, 0);
 }
