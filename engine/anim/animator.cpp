@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -50,6 +51,7 @@ void Animator::setAnimationSet(std::shared_ptr<const AnimationSet> set) {
   set_ = std::move(set);
   ++serial_;
   values_.clear();
+  quiet_ = false;
   bones_.assign(set_ ? set_->bones.size() : 0, nullptr);
   boneLookedUp_.assign(bones_.size(), false);
   state_ = -1;
@@ -71,7 +73,7 @@ int Animator::param(std::string_view name, ParamType type) const {
 }
 
 void Animator::setFloat(std::string_view name, float value) {
-  if (const int i = param(name, ParamType::Float); i >= 0) values_[i] = value;
+  if (const int i = param(name, ParamType::Float); i >= 0) setValue(i, value);
 }
 
 float Animator::getFloat(std::string_view name) const {
@@ -80,11 +82,17 @@ float Animator::getFloat(std::string_view name) const {
 }
 
 void Animator::setTrigger(std::string_view name) {
-  if (const int i = param(name, ParamType::Trigger); i >= 0) values_[i] = 1;
+  if (const int i = param(name, ParamType::Trigger); i >= 0) setValue(i, 1);
 }
 
 void Animator::resetTrigger(std::string_view name) {
-  if (const int i = param(name, ParamType::Trigger); i >= 0) values_[i] = 0;
+  if (const int i = param(name, ParamType::Trigger); i >= 0) setValue(i, 0);
+}
+
+void Animator::setValue(int i, float value) {
+  // The same value (as the conditions see it) keeps what the transitions were found to need.
+  if (!(values_[i] == value)) quiet_ = false;
+  values_[i] = value;
 }
 
 bool Animator::getTrigger(std::string_view name) const {
@@ -127,6 +135,7 @@ void Animator::enter(int state) {
   time_ = 0;
   plays_ = 0;
   fresh_ = true;
+  quiet_ = false;
   ++serial_;
   // A bone that was missing is looked for again once per state, in case it has been made since.
   for (size_t i = 0; i < bones_.size(); ++i)
@@ -145,26 +154,36 @@ bool Animator::holds(const Condition& c) const {
   return false;
 }
 
-// Takes at most one transition per frame: the first whose conditions all hold.
+// Takes at most one transition per frame: the first whose conditions all hold. Most frames take
+// none, and until a parameter changes or the state's play reaches the earliest exit time among the
+// transitions whose conditions hold, none can be taken: those frames are not tried.
 void Animator::transitions() {
+  if (quiet_ && normalizedTime() < quietUntil_) return;
+  float until = std::numeric_limits<float>::infinity();
   if (static_cast<size_t>(state_) < set_->leaving.size()) {
     for (const int i : set_->leaving[static_cast<size_t>(state_)])
-      if (tryTransition(set_->transitions[static_cast<size_t>(i)])) return;
-    return;
+      if (tryTransition(set_->transitions[static_cast<size_t>(i)], until)) return;
+  } else {
+    for (const Transition& t : set_->transitions) {
+      if (t.from == Transition::kAnyState ? t.to == state_ : t.from != state_) continue;
+      if (tryTransition(t, until)) return;
+    }
   }
-  for (const Transition& t : set_->transitions) {
-    if (t.from == Transition::kAnyState ? t.to == state_ : t.from != state_) continue;
-    if (tryTransition(t)) return;
-  }
+  quiet_ = true;
+  quietUntil_ = until;
 }
 
-bool Animator::tryTransition(const Transition& t) {
-  if (t.hasExitTime) {
-    const bool loop = set_->clips[set_->states[state_].clip].loop;
-    if (normalizedTime() < (loop ? t.exitTime : std::min(t.exitTime, 1.0f))) return false;
-  }
+bool Animator::tryTransition(const Transition& t, float& until) {
   for (const Condition& c : t.conditions)
     if (!holds(c)) return false;
+  if (t.hasExitTime) {
+    const bool loop = set_->clips[set_->states[state_].clip].loop;
+    const float at = loop ? t.exitTime : std::min(t.exitTime, 1.0f);
+    if (normalizedTime() < at) {
+      until = std::min(until, at);
+      return false;
+    }
+  }
   for (const Condition& c : t.conditions)
     if (c.cmp == Cmp::Trigger) values_[c.param] = 0;
   enter(t.to);
@@ -215,7 +234,10 @@ void Animator::fireEvents(float from, float to, bool fromStart) {
 // very same channels of the very same bones.
 void Animator::pose() {
   const Clip& c = set_->clips[set_->states[state_].clip];
-  if (owed_ != &c) settle();
+  // Still owed from the last step: every bone still waits on this animator (anything that reads
+  // or writes one settles the whole pose), and the pose it will be given is the one at time_.
+  if (owed_ == &c) return;
+  settle();
   if (c.tracks.empty()) return;
   owed_ = &c;
   for (const BoneTrack& track : c.tracks)

@@ -68,7 +68,9 @@ class Animator : public Component, public PoseSource {
   int param(std::string_view name, ParamType type) const;
   void enter(int state);
   void transitions();
-  bool tryTransition(const Transition& t);  // takes it when it may be taken now
+  // Takes it when it may be taken now; otherwise lowers until to its exit time if only that stops it.
+  bool tryTransition(const Transition& t, float& until);
+  void setValue(int param, float value);
   bool holds(const Condition& c) const;
   void fireEvents(float from, float to, bool fromStart);
   void pose();
@@ -84,6 +86,10 @@ class Animator : public Component, public PoseSource {
   bool fresh_ = true;     // the state has just begun: events at time 0 are still due
   unsigned serial_ = 0;   // bumped on every state change, so an event that changes state stops the rest
   bool wasDisabled_ = false;
+  // No transition of this state can be taken before the play reaches quietUntil_ (normalized
+  // time), as long as no parameter changes.
+  bool quiet_ = false;
+  float quietUntil_ = 0;
   // The bones of this clip are owed its pose at time_ (the one pose() last marked).
   const Clip* owed_ = nullptr;
 };

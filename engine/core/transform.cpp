@@ -13,6 +13,7 @@ Handle Transform::handle() const { return owner_->handle(); }
 
 void Transform::forget() {
   kept_ = 0;
+  ++changes_;
   for (Transform* c : children_)
     if (c->kept_) c->forget();
 }

@@ -109,6 +109,12 @@ class Transform {
     if (pose_ == &source) pose_ = nullptr;
   }
 
+  // A count that moves on whenever this transform's world pose may have changed: it moved (or was
+  // owed a pose), or something above it moved while this one kept its world pose. So a reader who
+  // worked out the world pose (localToWorld() and rotation()) and noted the count may take the
+  // same count later as the same pose; a root needs no world pose worked out for that.
+  unsigned changes() const { return changes_; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -117,6 +123,7 @@ class Transform {
   // moves. The kept values are the very ones the full walk up the parents would give.
   enum : unsigned char { kMatrixKept = 1, kRotationKept = 2 };
   void moved() {
+    ++changes_;
     if (kept_) forget();
   }
   void forget();  // drops the kept values here and below
@@ -133,6 +140,7 @@ class Transform {
   // Kept flags follow the hierarchy: whatever is not kept here is not kept below either.
   mutable unsigned char kept_ = 0;
   PoseSource* pose_ = nullptr;  // owes the local position and rotation
+  unsigned changes_ = 0;
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::mat4 localToWorld_{1.0f};
 };

@@ -38,6 +38,13 @@ struct ColliderEntry : Proxy {
   bool trigger = false;
   BodyEntry* body = nullptr;                  // a solid part of this body's compound
   std::unique_ptr<btCollisionObject> object;  // or an object of its own (static solids, triggers)
+  // As of the last full sync: while the transform's change count, the set of rigid bodies and
+  // the collider's own fields stay the same, nothing about the collider needs looking at again.
+  bool synced = false;
+  unsigned seenChanges = 0;
+  uint64_t seenBodies = 0;
+  glm::vec3 center{0.0f};
+  bool resynced = false;  // this step's sync looked at it afresh (it may have moved)
 };
 
 struct BodyEntry : Proxy {
@@ -57,6 +64,9 @@ struct BodyEntry : Proxy {
   float mass = 1.0f;       // the mass in use
   float givenMass = 1.0f;  // as the component last had it (a bad value is reported once)
   bool gravity = true;
+  // The body's transform count when its pose was last handed to Bullet (see ColliderEntry).
+  bool synced = false;
+  unsigned seenChanges = 0;
   glm::vec3 lastPos{0.0f};  // the pose last written to the transform
   glm::quat lastRot{1, 0, 0, 0};
 };

@@ -318,6 +318,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::unordered_map<const GameObject*, BodyEntry*> bodyOf;
   uint64_t nextId = 1;
+  uint64_t bodiesChanged = 0;  // counts rigid bodies joining and leaving: colliders change owners
   bool stepping = false;
 
   // Pairs of collider ids that touched lately, sorted, with the last step they touched. Ids are
@@ -358,6 +359,7 @@ struct PhysicsWorld::Impl {
 
   // Empties the body's compound and takes it out of the world until the next sync rebuilds it.
   void markDirty(BodyEntry& b) {
+    b.synced = false;
     if (b.inWorld) {
       dynamics.removeRigidBody(b.body.get());
       b.inWorld = false;
@@ -367,6 +369,7 @@ struct PhysicsWorld::Impl {
   }
 
   void leaveBody(ColliderEntry& e) {
+    e.synced = false;
     if (!e.body) return;
     std::erase(e.body->solids, &e);
     markDirty(*e.body);
@@ -374,6 +377,7 @@ struct PhysicsWorld::Impl {
   }
 
   void dropObject(ColliderEntry& e) {
+    e.synced = false;
     if (!e.object) return;
     dynamics.removeCollisionObject(e.object.get());
     e.object.reset();
@@ -502,6 +506,7 @@ void PhysicsWorld::add(RigidBody& rb) {
   rb.entry_ = b.get();
   rb.physics_ = this;
   impl_->bodyOf[&rb.gameObject()] = b.get();
+  ++impl_->bodiesChanged;
   impl_->bodies.push_back(std::move(b));
 }
 
@@ -517,6 +522,7 @@ void PhysicsWorld::remove(RigidBody& rb) {
   impl_->markDirty(*b);
   for (ColliderEntry* s : b->solids) s->body = nullptr;  // static again from the next step
   impl_->bodyOf.erase(&rb.gameObject());
+  ++impl_->bodiesChanged;
   std::erase_if(impl_->bodies, [&](const auto& p) { return p.get() == b; });
 }
 
@@ -556,11 +562,28 @@ void PhysicsWorld::Impl::syncColliders() {
   for (auto& up : colliders) {
     ColliderEntry& e = *up;
     Collider& c = *e.collider;
+    const ShapeDesc desc = c.shape();
+    const unsigned changes = c.transform().changes();
+    // Most colliders stand still, or only move with what they sit on: the same transform count,
+    // the same bodies and the same fields leave the last sync as it was, pose and all.
+    if (e.synced && e.seenChanges == changes && e.seenBodies == bodiesChanged && e.trigger == c.isTrigger &&
+        e.layer == c.gameObject().layer() && std::memcmp(&desc, &e.desc, sizeof desc) == 0 &&
+        std::memcmp(&c.center, &e.center, sizeof c.center) == 0) {
+      if (e.object) e.still = true;
+      e.resynced = false;
+      continue;
+    }
+    e.resynced = true;
+    // With its world pose kept, the transform's count also follows whatever moves above it.
+    if (c.transform().parent()) (void)c.transform().rotation();
+    e.synced = true;
+    e.seenChanges = c.transform().changes();
+    e.seenBodies = bodiesChanged;
+    e.center = c.center;
     BodyEntry* owner = ownerOf(c);
     const bool trigger = c.isTrigger;
     BodyEntry* home = trigger ? nullptr : owner;  // solids join their body's compound
     const uint64_t key = owner ? owner->id : objectKey(c.gameObject());
-    const ShapeDesc desc = c.shape();
     const glm::vec3 scale = c.transform().lossyScale();
     // Compared as bytes, so that a NaN size is rebuilt (and reported) once, not every step.
     const bool reshape = !e.shape || std::memcmp(&desc, &e.desc, sizeof desc) != 0 ||
@@ -614,7 +637,10 @@ void PhysicsWorld::Impl::syncColliders() {
       e.still = samePose(t, e.object->getWorldTransform());
       if (!e.still) e.object->setWorldTransform(t);
     }
-    if (!poseOk) log::error(str("collider on \"", c.gameObject().name(), "\" has a non-finite pose; not moved"));
+    if (!poseOk) {
+      log::error(str("collider on \"", c.gameObject().name(), "\" has a non-finite pose; not moved"));
+      e.synced = false;  // reported again next step, as long as it lasts
+    }
   }
 }
 
@@ -638,13 +664,21 @@ void PhysicsWorld::Impl::syncBodies() {
     if (rb.kinematic_ != b.kinematic || (!rb.kinematic_ && mass != b.mass) || wantsDirect(b) != b.direct ||
         rb.gameObject().layer() != b.layer)
       markDirty(b);
+    const unsigned changes = rb.transform().changes();
     if (b.dirty) {
       rebuild(b, p, q, mass);
+      b.synced = true;
+      b.seenChanges = changes;
       continue;
     }
+    // Neither the body nor any of its solids moved: Bullet has this very pose already.
+    const bool same = b.synced && b.seenChanges == changes &&
+                      std::none_of(b.solids.begin(), b.solids.end(), [](const ColliderEntry* s) { return s->resynced; });
+    b.synced = true;
+    b.seenChanges = changes;
     // Solids on children follow their objects within the body.
     bool moved = false;
-    for (size_t i = 0; !b.direct && i < b.solids.size(); ++i) {
+    for (size_t i = 0; !same && !b.direct && i < b.solids.size(); ++i) {
       const btTransform t = childTransform(*b.solids[i], p, q);
       if (!samePose(t, b.compound->getChildTransform(static_cast<int>(i)))) {
         b.compound->updateChildTransform(static_cast<int>(i), t, false);
@@ -659,9 +693,13 @@ void PhysicsWorld::Impl::syncBodies() {
     }
     if (b.kinematic) {
       // Bullet derives the kinematic velocity from the last pose, so the body pushes what it meets.
-      const btTransform t = toBt(p, q);
-      b.still = !moved && samePose(t, b.body->getWorldTransform());
-      if (!b.still) b.body->setWorldTransform(t);
+      if (same) {
+        b.still = true;
+      } else {
+        const btTransform t = toBt(p, q);
+        b.still = !moved && samePose(t, b.body->getWorldTransform());
+        if (!b.still) b.body->setWorldTransform(t);
+      }
     } else if (glm::dot(p - b.lastPos, p - b.lastPos) > 1e-10f || std::abs(glm::dot(q, b.lastRot)) < 1.0f - 1e-7f) {
       // Moved by code since the last write-back: a teleport.
       b.body->setWorldTransform(toBt(p, q));

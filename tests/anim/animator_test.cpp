@@ -388,3 +388,39 @@ TEST(EngineAnimators, TriggerSetInAnUpdateFiresTheEventInTheSameFrames) {
   engine.steps(4);
   EXPECT_EQ(receiver->count("ThrowDisc"), 1);
 }
+
+// Frames in which no transition can be taken are not tried again until a parameter changes or
+// the play reaches an exit time; the transition must still be taken on the very frame it may be.
+TEST(AnimatorQuietFrames, ExitTimeAndConditionMetTogetherOnTheirFrame) {
+  struct Case {
+    const char* name;
+    int readyAtFrame;  // when "Ready" turns 1 (the exit time is at frame 150)
+  };
+  for (const Case& k : {Case{"ready first", 0}, Case{"ready later", 60}, Case{"ready after the exit time", 200}}) {
+    SCOPED_TRACE(k.name);
+    World world;
+    AnimatorSystem system{world};
+    auto set = AnimationSetBuilder()
+                   .state("Wait", 1.0f, Loop::Yes)
+                   .state("Go", 1.0f, Loop::Yes)
+                   .transition("Wait", "Go")
+                   .when("Ready", Cmp::Greater, 0.5f)
+                   .exitTime(2.5f)
+                   .build();
+    Animator* anim = world.createObject("Runner").addComponent<Animator>(set);
+    world.flushNew();
+    int frame = 0;
+    float before = 0;
+    for (; frame < 400 && anim->isInState("Wait"); ++frame) {
+      anim->setFloat("Ready", frame >= k.readyAtFrame ? 1.0f : 0.0f);  // mostly the same value again
+      before = anim->normalizedTime();
+      system.update(kFrame);
+    }
+    ASSERT_TRUE(anim->isInState("Go"));
+    EXPECT_GE(before, 2.5f);
+    if (k.readyAtFrame > 150)
+      EXPECT_EQ(frame - 1, k.readyAtFrame) << "taken on the first frame the condition holds";
+    else
+      EXPECT_LT(before - kFrame * 1.5f, 2.5f) << "taken on the first frame past the exit time";
+  }
+}

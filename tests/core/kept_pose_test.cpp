@@ -99,3 +99,45 @@ TEST(KeptPoseTest, ChildrenMadeAndDestroyedUnderAKeptParent) {
   root.setPosition({5, 0, 0});
   expectFresh(root, "after the child went");
 }
+
+// A reader who worked out a world pose and noted the change count may trust an unchanged count:
+// every way the pose can change moves it, also from above, and reading alone never does.
+TEST(KeptPoseTest, ChangeCountMovesWithEveryChangeOfTheWorldPoseAndOnlyThen) {
+  struct Source final : PoseSource {
+    Transform* bone = nullptr;
+    void settle() override {
+      bone->poseSettled(*this);
+      bone->setLocalPosition({0, 2, 0});
+    }
+  };
+  World w;
+  Transform& root = w.createObject("root").transform();
+  Transform& arm = w.createObject("arm", &root).transform();
+  Transform& hand = w.createObject("hand", &arm).transform();
+  Transform& other = w.createObject("other").transform();
+  Source source;
+  source.bone = &arm;
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"root moved", [&] { root.setLocalPosition({1, 0, 0}); }},
+      {"root scaled", [&] { root.setLocalScale({2, 1, 1}); }},
+      {"arm turned", [&] { arm.setRotation(Transform::fromEuler({0, 30, 0})); }},
+      {"arm owed a pose", [&] { arm.owePose(source); }},
+      {"arm moved under other", [&] { arm.setParent(&other, true); }},
+      {"other moved", [&] { other.translate({0, 0, 1}); }},
+      {"hand itself", [&] { hand.setLocalPosition({0, 0, 1}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)hand.localToWorld();
+    (void)hand.rotation();
+    const unsigned seen = hand.changes();
+    (void)hand.position();
+    (void)hand.localToWorld();
+    (void)arm.localPosition();
+    EXPECT_EQ(hand.changes(), seen) << what << ": reading changed the count";
+    change();
+    EXPECT_NE(hand.changes(), seen) << what;
+  }
+  // The owed pose was settled on the way and really moved the arm.
+  EXPECT_FLOAT_EQ(arm.localPosition().y, 2.0f);
+}
