@@ -252,6 +252,32 @@ std::optional<Pixels> clothTexture(std::string_view name) {
   return std::nullopt;
 }
 
+// The plain fabric of a shop item worn on a team-mate ("cloth_<category>"): near white, so the
+// item's colour tints it, with a weave fine enough not to shimmer and a few darker seams or ribs
+// that show the cut. Unknown categories have no fabric.
+std::optional<Pixels> fabricTexture(std::string_view name) {
+  static const char* kinds[] = {"cloth_shirt", "cloth_trouser", "cloth_cap", "cloth_gloves", "cloth_shoes"};
+  const auto* it = std::find(std::begin(kinds), std::end(kinds), name);
+  if (it == std::end(kinds)) return std::nullopt;
+  const int kind = static_cast<int>(it - std::begin(kinds));
+  Painter p(64, 64);
+  p.each([kind](vec2 uv) {
+    // Plain weave: alternate threads over and under, one texel each, with a little yarn noise.
+    const int x = static_cast<int>(uv.x * 64), y = static_cast<int>(uv.y * 64);
+    float v = ((x + y) % 2 ? 0.96f : 1.0f) - 0.03f * hash01(static_cast<uint32_t>(y * 64 + x) * 7 + kind);
+    const float seam = 0.035f;
+    switch (kind) {
+      case 0: v -= std::abs(std::fmod(uv.x * 2.0f, 1.0f) - 0.5f) < seam ? 0.12f : 0.0f; break;  // side seams
+      case 1: v -= ((x + 2 * y) % 6 < 2) ? 0.05f : 0.0f; break;                                // denim twill
+      case 2: v -= std::abs(std::fmod(uv.x * 6.0f, 1.0f) - 0.5f) < seam * 3 ? 0.12f : 0.0f; break;  // panels
+      case 3: v -= (x % 4 == 0) ? 0.07f : 0.0f; break;                                          // knit ribs
+      default: v -= (uv.y < 0.12f || (x % 8 == 0 && y % 8 == 0)) ? 0.15f : 0.0f; break;  // sole edge, eyelets
+    }
+    return vec4(vec3(v), 1.0f);
+  });
+  return p.done(true);
+}
+
 // --- sprite pieces
 void roundPanel(Painter& p, vec4 colour, float radius, float inset = 0.03f) {
   p.fill([=](vec2 q) { return sdBox(q, {0.5f, 0.5f + inset * 0.3f}, vec2(0.5f - inset), radius); }, vec4(0, 0, 0, 0.25f));
@@ -402,6 +428,7 @@ std::optional<Pixels> paintTexture(std::string_view name) {
     return p.done();
   }
   if (auto t = clothTexture(name)) return t;
+  if (auto t = fabricTexture(name)) return t;
   if (name == "skin" || name == "white") {
     Painter p(4, 4);
     p.each([](vec2) { return vec4(1.0f); });

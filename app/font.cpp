@@ -1,7 +1,6 @@
 #include "app/font.h"
 
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include <stb/stb_rect_pack.h>
@@ -60,14 +59,20 @@ struct Font::Impl {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     *error = "cannot read the font " + path;
     return nullptr;
   }
+  // Read at its exact size: kept for kerning all game long, so no slack from a growing buffer.
+  const std::streamoff size = in.tellg();
   auto impl = std::make_unique<Impl>();
-  impl->data.assign(std::istreambuf_iterator<char>(in), {});
-  if (impl->data.size() < 64 || impl->data.size() > (64u << 20) ||
+  if (size > 0 && size <= (64 << 20)) {
+    impl->data.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(impl->data.data()), size)) impl->data.clear();
+  }
+  if (impl->data.size() < 64 ||
       !stbtt_InitFont(&impl->info, impl->data.data(), stbtt_GetFontOffsetForIndex(impl->data.data(), 0))) {
     *error = "not a usable TrueType font: " + path;
     return nullptr;

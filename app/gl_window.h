@@ -24,9 +24,10 @@ class GlWindow {
   void setVsync(bool on);
   // Shows the frame. At most kFramesInFlight frames are queued: a driver that does not block on
   // the swap (a software one drawing off screen) would otherwise queue frames, and keep each
-  // frame's buffers alive, without bound.
+  // frame's buffers alive, without bound. One is enough: a frame takes a fraction of the 1/60 s
+  // budget, and each further one kept a software rasteriser's binned scene (about 7 MB) alive.
   void swap();
-  static constexpr int kFramesInFlight = 2;
+  static constexpr int kFramesInFlight = 1;
   // The picture last drawn (RGBA, rows from the top).
   std::vector<unsigned char> readPixels(glm::ivec2* size) const;
 

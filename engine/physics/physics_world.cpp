@@ -303,10 +303,19 @@ std::unique_ptr<btCollisionShape> buildShape(const ShapeDesc& d, const glm::vec3
   return std::make_unique<btSphereShape>(kMinSize);
 }
 
+// Bullet reserves room for 4,096 contact manifolds and as many pair algorithms up front (4 MB);
+// a match touches a few dozen pairs, and Bullet allocates past a full pool anyway.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -55,6 +55,7 @@ inline constexpr const char* kRibbon = "ribbon";      // a streamer strip, 1 lon
 // "jersey_opponent_<i>"  i in 0..29: the opponent team jerseys
 // "disc_skin_<i>"        disc skins (top face pattern)
 // "shirt_<i>", "trouser_<i>", "cap_<i>", "gloves_<i>", "shoes_<i>"   clothing items of the shops
+// "cloth_shirt", "cloth_trouser", "cloth_cap", "cloth_gloves", "cloth_shoes"   near-white fabric of worn items
 // "skin"                 plain skin tone (Material::color picks the tone)
 // "grass"                grass without lines; "boards" advert boards; "crowd" a painted crowd
 // "line"                 the aim curve: bright chevrons along the line, scrolled by the float "_Offset"

@@ -1,6 +1,7 @@
 // The procedural art: every name the content may use paints, and the meshes are sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/art.h"
@@ -28,11 +29,35 @@ TEST(Art, EveryDocumentedSpriteAndTexturePaints) {
   }
   const std::string textures[] = {sky::meshes::jerseyTeam(0), sky::meshes::jerseyTeam(29), sky::meshes::jerseyOpponent(0),
                                   sky::meshes::jerseyOpponent(29), sky::meshes::discSkin(7), "shirt_1", "trouser_2",
-                                  "cap_3", "gloves_4", "shoes_5", "skin", "grass", "boards", "crowd", "line", "flame"};
+                                  "cap_3", "gloves_4", "shoes_5", "cloth_shirt", "cloth_trouser", "cloth_cap",
+                                  "cloth_gloves", "cloth_shoes", "skin", "grass", "boards", "crowd", "line", "flame"};
   for (const std::string& name : textures) EXPECT_TRUE(sky::paintTexture(name)) << name;
   EXPECT_FALSE(sky::paintSprite("no_such_sprite"));
   EXPECT_FALSE(sky::paintSprite("icon_nothing"));
   EXPECT_FALSE(sky::paintTexture("jersey_team_x"));
+  EXPECT_FALSE(sky::paintTexture("cloth_hat"));
+}
+
+// Worn items tint their fabric with the item's colour: it must be light and neutral for the colour to
+// come through, yet not a flat white.
+TEST(Art, ClothFabricIsLightNeutralAndPatterned) {
+  for (const char* name : {"cloth_shirt", "cloth_trouser", "cloth_cap", "cloth_gloves", "cloth_shoes"}) {
+    auto px = sky::paintTexture(name);
+    ASSERT_TRUE(px) << name;
+    EXPECT_TRUE(px->repeat) << name;
+    double sum = 0;
+    int lo = 255, hi = 0, tinted = 0;
+    for (size_t i = 0; i < px->rgba.size(); i += 4) {
+      const uint8_t* c = &px->rgba[i];
+      sum += c[0];
+      lo = std::min<int>(lo, c[0]);
+      hi = std::max<int>(hi, c[0]);
+      tinted += c[0] != c[1] || c[1] != c[2] || c[3] != 255;
+    }
+    EXPECT_GT(sum / (px->rgba.size() / 4), 0.85 * 255) << name;
+    EXPECT_EQ(tinted, 0) << name << " is not an opaque grey";
+    EXPECT_GT(hi - lo, 10) << name << " has no pattern";
+  }
 }
 
 TEST(Art, IndexSuffixIsStrictAndBounded) {
