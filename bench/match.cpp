@@ -72,40 +72,21 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestPlayFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Whole matches by the careful bot from a fresh install; reports game seconds per real second.
-void BM_MatchSimulation(benchmark::State& state) {
+// Plays `matches` matches per iteration from a store at `levelsCompleted`, each iteration in a
+// fresh engine (seeded by `seed(i)`); reports game seconds per real second.
+template <class Seed>
+void playMatches(benchmark::State& state, int matches, int levelsCompleted, int penaltyEvery, Seed seed) {
   double gameSeconds = 0;
-  uint64_t seed = 1;
+  uint64_t i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto e = game(seed++, 1);
+    const uint64_t s = seed(i++);
+    auto e = game(s, levelsCompleted);
     state.ResumeTiming();
     SimulatorOptions o;
-    o.matches = 1;
-    o.seed = seed;
-    std::ostringstream out;
-    const SimulationResult r = runSimulation(*e, o, out);
-    gameSeconds += static_cast<double>(r.frames) / sky::Time::kFrameRate;
-    state.PauseTiming();
-    e.reset();
-    state.ResumeTiming();
-  }
-  state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_MatchSimulation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// N consecutive matches (penalty games between them) in one engine from a fresh install, as one
-// headless run plays them: the later leagues, and anything left over from earlier matches, count.
-// realtime_x should stay about the same as N grows.
-void BM_ConsecutiveMatches(benchmark::State& state) {
-  double gameSeconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto e = game(2, 1);
-    state.ResumeTiming();
-    SimulatorOptions o;
-    o.matches = static_cast<int>(state.range(0));
-    o.seed = 2;
+    o.matches = matches;
+    o.seed = s;
+    o.penaltyEvery = penaltyEvery;
     std::ostringstream out;
     const SimulationResult r = runSimulation(*e, o, out);
     gameSeconds += static_cast<double>(r.frames) / sky::Time::kFrameRate;
@@ -116,28 +97,24 @@ void BM_ConsecutiveMatches(benchmark::State& state) {
   state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
 }
+
+// Whole matches by the careful bot from a fresh install.
+void BM_MatchSimulation(benchmark::State& state) {
+  playMatches(state, 1, 1, SimulatorOptions{}.penaltyEvery, [](uint64_t i) { return i + 1; });
+}
+BENCHMARK(BM_MatchSimulation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// N consecutive matches (penalty games between them) in one engine from a fresh install, as one
+// headless run plays them: the later leagues, and anything left over from earlier matches, count.
+// realtime_x should stay about the same as N grows.
+void BM_ConsecutiveMatches(benchmark::State& state) {
+  playMatches(state, static_cast<int>(state.range(0)), 1, SimulatorOptions{}.penaltyEvery, [](uint64_t) { return 2; });
+}
 BENCHMARK(BM_ConsecutiveMatches)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // A whole match in the last league (eight-zone plays), from a store that has reached it.
 void BM_LastLeagueMatch(benchmark::State& state) {
-  double gameSeconds = 0;
-  uint64_t seed = 1;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto e = game(seed++, 1 + 3 * 26);
-    state.ResumeTiming();
-    SimulatorOptions o;
-    o.matches = 1;
-    o.seed = seed;
-    o.penaltyEvery = 0;
-    std::ostringstream out;
-    const SimulationResult r = runSimulation(*e, o, out);
-    gameSeconds += static_cast<double>(r.frames) / sky::Time::kFrameRate;
-    state.PauseTiming();
-    e.reset();
-    state.ResumeTiming();
-  }
-  state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  playMatches(state, 1, 1 + 3 * 26, 0, [](uint64_t i) { return i + 1; });
 }
 BENCHMARK(BM_LastLeagueMatch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
