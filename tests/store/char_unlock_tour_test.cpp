@@ -58,6 +58,22 @@ TEST(UnlockPanel, ShowingsFillTheProgressInQuarters) {
   }
 }
 
+TEST(UnlockPanel, ADamagedProgressIsClampedBeforeTheQuarterIsAdded) {
+  struct Case {
+    int stored, after;
+  };
+  for (const Case c : {Case{-40, 25}, Case{250, 100}, Case{100, 100}}) {
+    SCOPED_TRACE(c.stored);
+    UnlockPanel u;
+    u.prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, c.stored);
+    sky::log::Capture log;
+    u.showOnce();
+    EXPECT_EQ(u.prefs.getInt(GameEnums::CHARACTERS_PERCENTAGE), c.after);
+    EXPECT_EQ(log.errorCount(), c.stored == 100 ? 0 : 1);
+    EXPECT_EQ(u.claim(), c.after == 100);
+  }
+}
+
 TEST(UnlockPanel, ClaimUnlocksTheNextTournamentCharacter) {
   UnlockPanel u;
   u.prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 75);
