@@ -16,6 +16,7 @@
 #include "match/game_script.h"
 #include "match/player_script.h"
 #include "match/trajectory_script.h"
+#include "store/char_unlock_tour.h"
 
 const std::vector<BotControl>& botControls() {
   // Screens that open over others come first. Video offers are never pressed: their rewards arrive
@@ -25,7 +26,8 @@ const std::vector<BotControl>& botControls() {
         // After a won match: the new league, the chest boxes (three picks), the prize cards, the
         // character-unlock panel, then the next match.
         {"CharUnlockUI/ClaimBtn", 0.8f},
-        {"CharUnlockUI/MenuBtn", 0.8f, BotWhen::PenaltyDue},  // to the menu for a penalty game
+        // To the menu for a penalty game, once the count has ended and a claim it offers is taken.
+        {"CharUnlockUI/MenuBtn", CharUnlockTour::kFillSeconds + 1.0f, BotWhen::PenaltyDue},
         {"CharUnlockUI/NextBtn", 0.8f, BotWhen::NoPenaltyDue},
         {"BestPrizeUI/open1", 0.8f},
         {"BestPrizeUI/ContinueBtn", 2.5f},
@@ -111,10 +113,13 @@ bool AutoplayBot::pressControl(const std::string& path) {
 bool AutoplayBot::readyToAim() const {
   const GameScript* gs = GameScript::instance;
   if (!gs || !GameManager::Started || GameManager::GameOver || !gs->CanAim || gs->Aiming) return false;
-  if (GameManager::Charge == 5) return false;  // the hammer shot throws itself
   const int i = gs->SegmentIndex;
   if (i < 0 || i >= gs->segmentCount() || i >= static_cast<int>(gs->Players.size())) return false;
   const PlayerScript* thrower = gs->Players[static_cast<size_t>(i)].get();
+  // A hammer shot on its way throws itself. The charge can also fill after the catch (a late dive
+  // landing); then no hammer shot comes and the pass is aimed as usual.
+  if (thrower && thrower->anim && (thrower->anim->getTrigger("HammerShot") || thrower->anim->isInState("HammerShot")))
+    return false;
   const DiscScript* disc = gs->Disc;
   if (!thrower || !disc || disc->Flying || disc->Dead || !thrower->Hand) return false;
   return disc->transform().isChildOf(*thrower->Hand);

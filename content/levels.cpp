@@ -197,7 +197,9 @@ std::optional<ZoneSetup> zoneFromJson(const content_json::Reader& r, const nlohm
       return std::nullopt;
     }
     strict.number(oj, "x", o.at.x, -10.0f, 10.0f);
-    strict.number(oj, "z", o.at.y, -10.0f, 10.0f);
+    // Along the field the zone stands 20 units from each of its two team-mates: an opponent may
+    // wait up to 2 units short of either (a runner that close robs a slow thrower).
+    strict.number(oj, "z", o.at.y, -18.0f, 18.0f);
     strict.number(oj, "CatchRange", o.CatchRange, 0.0f, 10.0f);
     strict.number(oj, "TimeUntilChange", o.TimeUntilChange, 0.1f, 30.0f);
     strict.number(oj, "startMove", o.startMove, -1.0f, 1.0f);

@@ -23,6 +23,7 @@
 struct OpponentSetup {
   EnemyType type = EnemyType::Stationary;
   glm::vec2 at{0.0f};             // (x, z) inside the zone; the zone stands 20 units beyond its thrower
+                                  // (x within +-10, z within +-18)
   float CatchRange = 1.8f;        // a jump that ends farther than this from the disc is an escape
   float TimeUntilChange = 2.0f;   // seconds between turns of a shuffle
   float startMove = 0.0f;         // -1, +1, or 0 for a random first direction

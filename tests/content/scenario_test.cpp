@@ -98,7 +98,8 @@ TEST(Scenario, SameSeedSameTrace) {
 }
 
 TEST(Scenario, TheRandomBotMeetsEveryWayOfLosing) {
-  const SimRun r = simulate(6, 5, BotSkill::Random);
+  // The first league stands in the way of a random aim: about one point in thirteen gets through.
+  const SimRun r = simulate(20, 5, BotSkill::Random);
   ASSERT_FALSE(r.result.stalled);
   std::set<std::string> causes;
   for (const MatchRecord& m : r.result.matches)
@@ -148,4 +149,22 @@ TEST(Bot, CarefulDragBendsAroundAnOpponentOnTheLine) {
   const AutoplayBot::Choice c = bot.chooseCarefulDrag();
   EXPECT_GT(std::abs(c.drag), 100.0f);
   EXPECT_GT(c.clearance, 0.0f);
+}
+
+TEST(Bot, AimsWhenTheChargeFilledAfterTheCatch) {
+  // A late dive can fill the charge once the receiver has caught: no hammer shot comes then, and a
+  // bot that waited for one would hold the disc for ever.
+  Game g;
+  g.engine->steps(2);
+  MainMenu::instance->StartGame();
+  g.engine->steps(2);
+  GameManager::Charge = 5;
+  AutoplayBot bot(*g.engine, BotSkill::Careful, 1);
+  DiscScript* disc = GameScript::instance->Disc;
+  for (int f = 0; f < 600 && !disc->Flying && !disc->Dead; ++f) {
+    bot.act();
+    g.engine->step();
+  }
+  EXPECT_TRUE(disc->Flying || disc->Dead);
+  EXPECT_EQ(bot.throws(), 1);
 }
