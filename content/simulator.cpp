@@ -73,15 +73,16 @@ class Observer {
     // A play is counted on the frame the session marks it over (penalty shots aside): a level
     // that was built and replaced before anything was decided on it (the menu's Play rebuilds the
     // level, a penalty game takes its place) was never played. Its layout entry is the one the
-    // point was played on: the score before the point.
+    // point was played on, from the score and progress seen the frame before. A match decision
+    // due from an earlier lost point can run in the very frame of the deciding point and clear
+    // both scores at once; the point's own score then comes from the frame before.
     const bool over = GameManager::GameOver;
+    const int levels = engine_.prefs().getInt(GameEnums::LEVELSCOMPLETED);
     if (over && !wasOver_ && GameManager::Started && !GameManager::PenalityShot) {
       PlayRecord p;
       p.won = GameManager::Wonbool;
-      const int before = p.won ? GameManager::PlayerScore - 1 : GameManager::PlayerScore;
-      const int levels = engine_.prefs().getInt(GameEnums::LEVELSCOMPLETED);
       const int tableSize = static_cast<int>(gm->ZonesDetails.size());
-      p.entry = layoutEntryIndex(levels, before, tableSize);
+      p.entry = layoutEntryIndex(lastLevels_, lastPlayerScore_, tableSize);
       if (p.entry >= 0 && p.entry < tableSize)
         p.zones = static_cast<int>(gm->ZonesDetails[static_cast<size_t>(p.entry)].ZoneNumbers.size());
       if (p.won) {
@@ -91,12 +92,16 @@ class Observer {
         p.cause = body && !body->isKinematic() ? "wall" : flyingBefore_ ? "caught" : "snatched";
       }
       current_.plays.push_back(p);
-      current_.playerScore = GameManager::PlayerScore;
-      current_.aiScore = GameManager::AIScore;
+      const bool clearedNow = GameManager::PlayerScore == 0 && GameManager::AIScore == 0;
+      current_.playerScore = clearedNow ? lastPlayerScore_ + (p.won ? 1 : 0) : GameManager::PlayerScore;
+      current_.aiScore = clearedNow ? lastAIScore_ + (p.won ? 0 : 1) : GameManager::AIScore;
       ended.push_back(p);
       lastEvent_ = engine_.time().frameCount;
     }
     wasOver_ = over;
+    lastPlayerScore_ = GameManager::PlayerScore;
+    lastAIScore_ = GameManager::AIScore;
+    lastLevels_ = levels;
     // The match is decided when a match screen opens, and reported once the player has left its
     // last screen (the chest boxes, prize cards and unlock panel after a win).
     const bool won = shown(gm->GameWonUI), lost = shown(gm->GameOverUI);
@@ -148,6 +153,7 @@ class Observer {
   }
 
   bool wasOver_ = true;  // a play is counted when the session goes from running to over
+  int lastPlayerScore_ = 0, lastAIScore_ = 0, lastLevels_ = 1;  // as seen the frame before
   bool matchScreen_ = false;
   bool pendingMatch_ = false;
   MatchRecord decidedMatch_;
