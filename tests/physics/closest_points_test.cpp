@@ -26,6 +26,7 @@ struct SegmentCase {
   float distance2;
   float t;
 };
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }  // the case's name in test lists
 
 class SegmentBox : public ::testing::TestWithParam<SegmentCase> {};
 

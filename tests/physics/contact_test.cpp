@@ -14,6 +14,7 @@ struct WallCase {
   const char* name;
   bool colliderOnChild;  // the disc's collider sits on a child of the body's object
 };
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }  // the case's name in test lists
 
 class WallHit : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
 
@@ -136,6 +137,7 @@ struct TearDownCase {
   int calls;      // Breaker hooks over the whole test
   int colliders;  // left in the physics world afterwards
 };
+void PrintTo(const TearDownCase& c, std::ostream* os) { *os << c.name; }  // the case's name in test lists
 
 class TearDownInHook : public PhysicsTest, public ::testing::WithParamInterface<TearDownCase> {};
 
@@ -173,6 +175,7 @@ struct ShapeCase {
   void (*make)(GameObject&);
   glm::vec3 scale;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }  // the case's name in test lists
 
 class ShapeReach : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 

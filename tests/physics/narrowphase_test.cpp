@@ -29,6 +29,7 @@ struct DropCase {
   glm::vec3 rotationDegrees;
   float restHeight;  // of the centre, lying still on the ground
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }  // the case's name in test lists
 
 class Drop : public Landing, public ::testing::WithParamInterface<DropCase> {};
 
