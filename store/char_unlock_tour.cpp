@@ -74,11 +74,18 @@ void CharUnlockTour::BoomComplete() {
   }
 }
 
+// The stored claim position; one below 1 (damaged) counts as 1, with an error line when asked.
+static int claimPosition(const sky::PrefStore& prefs, bool report) {
+  const int position = prefs.getInt(GameEnums::CURRENT_TOUR_CHAR, 1);
+  if (position >= 1) return position;
+  if (report) sky::log::error(sky::str("Stored CURRENT_TOUR_CHAR ", position, " is below 1; claiming as 1"));
+  return 1;
+}
+
 void CharUnlockTour::showNextClaim() {
   if (!Portrait) return;
   const sky::PrefStore& prefs = engine().prefs();
-  const int position = std::max(1, prefs.getInt(GameEnums::CURRENT_TOUR_CHAR, 1));
-  const int target = claimTarget(position, roster::readUnlocked(prefs));
+  const int target = claimTarget(claimPosition(prefs, false), roster::readUnlocked(prefs));
   Portrait->sprite = target >= 0 ? sky::meshes::portrait(target) : "coin";
 }
 
@@ -95,11 +102,7 @@ void CharUnlockTour::ClaimBtnClick() {
   if (prefs.getInt(GameEnums::CHARACTERS_PERCENTAGE) < kFull) return;  // nothing to claim yet
   show(ClaimBtn, false);
   show(NextBtn, true);
-  int position = prefs.getInt(GameEnums::CURRENT_TOUR_CHAR, 1);
-  if (position < 1) {
-    sky::log::error(sky::str("Stored CURRENT_TOUR_CHAR ", position, " is below 1; claiming as 1"));
-    position = 1;
-  }
+  const int position = claimPosition(prefs, true);
   {
     // The unlock, the progress reset and the next position survive or vanish together.
     sky::PrefBatch batch(prefs);
