@@ -18,6 +18,10 @@ void show(const sky::Ref<sky::GameObject>& go, bool on) {
 void toast(const char* text) {
   if (PluginManager::Instance) PluginManager::Instance->ShowToast(text);
 }
+// Character k is still locked and is unlocked this way (1 for cash, 2 for a video).
+bool lockedFor(const std::vector<int32_t>& unlocked, int k, int unlockType) {
+  return !roster::isUnlocked(unlocked, k) && GameManager::CharacterUnlockType[static_cast<size_t>(k)] == unlockType;
+}
 }  // namespace
 
 const sky::OpTable* CharacterSelectionPage::operations() const {
@@ -99,7 +103,7 @@ void CharacterSelectionPage::BuyWithCash() {
   const int k = roster::checkedIndex(ClickedCharacter, "ClickedCharacter");
   std::vector<int32_t> list = roster::readUnlocked(prefs);
   const int price = GameManager::CharacterBuyPrice[static_cast<size_t>(k)];
-  if (roster::isUnlocked(list, k) || GameManager::CharacterUnlockType[static_cast<size_t>(k)] != 1) {
+  if (!lockedFor(list, k, 1)) {
     // Owned already, or not a character sold for cash: nothing to charge.
   } else if (!GameManager::instance) {
     sky::log::error("character roster: no match session to take the payment; nothing bought");
@@ -119,8 +123,7 @@ void CharacterSelectionPage::BuyWithCash() {
 
 void CharacterSelectionPage::BuyWithVideo() {
   const int k = roster::checkedIndex(ClickedCharacter, "ClickedCharacter");
-  if (roster::isUnlocked(roster::readUnlocked(engine().prefs()), k) ||
-      GameManager::CharacterUnlockType[static_cast<size_t>(k)] != 2) {
+  if (!lockedFor(roster::readUnlocked(engine().prefs()), k, 2)) {
     // A control left from the last visit: no video for a character it cannot unlock.
     CheckBtnStatus(k);
     return;
