@@ -14,8 +14,6 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/trajectory_script.h"
-#include "progress/game_enums.h"
-#include "progress/initialize_prefabs.h"
 #include "progress/main_menu.h"
 
 namespace {
@@ -33,14 +31,7 @@ std::unique_ptr<sky::Engine> game(uint64_t seed, int levelsCompleted) {
   resetStatics();
   auto e = std::make_unique<sky::Engine>();
   e->random().setSeed(seed);
-  InitializePrefabs::Initialize(e->prefs());
-  e->prefs().setInt(GameEnums::LEVELSCOMPLETED, levelsCompleted);
-  GameSettings s;
-  s.assetsDir = SKY_ASSETS_DIR;
-  s.headless = true;
-  s.withServices = false;
-  (void)registerGameContent(*e, s);  // no services: no host
-  e->loadSceneNow(e->sceneNames().front());
+  startGameAlone(*e, SKY_ASSETS_DIR, levelsCompleted);
   return e;
 }
 

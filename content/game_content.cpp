@@ -10,6 +10,9 @@
 #include "content/level_templates.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
+#include "progress/game_enums.h"
+#include "progress/initialize_prefabs.h"
 #include "services/plugin_host.h"
 #include "services/startup_scene.h"
 
@@ -59,4 +62,16 @@ std::unique_ptr<services::PluginHost> registerGameContent(sky::Engine& engine, c
   }
   engine.registerScene(kGameScene, [data](sky::World& w) { buildGameScene(w, *data); });
   return host;
+}
+
+void startGameAlone(sky::Engine& engine, const std::filesystem::path& assetsDir, int levelsCompleted) {
+  GameSettings settings;
+  settings.assetsDir = assetsDir;
+  settings.headless = true;
+  settings.withServices = false;  // no start-up probe, no adverts: no host to keep
+  (void)registerGameContent(engine, settings);
+  // The first-run values, then the progress.
+  InitializePrefabs::Initialize(engine.prefs());
+  engine.prefs().setInt(GameEnums::LEVELSCOMPLETED, levelsCompleted);
+  engine.loadSceneNow(engine.sceneNames().front());
 }

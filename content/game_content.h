@@ -33,3 +33,8 @@ struct GameSettings {
 // after the engine.
 [[nodiscard]] std::unique_ptr<services::PluginHost> registerGameContent(sky::Engine& engine,
                                                                        const GameSettings& settings);
+
+// The game alone (headless, no plug-in layer) on a fresh install whose progress stands at
+// "levelscompleted" = levelsCompleted, with the game scene loaded: how the benchmarks and the
+// difficulty report put a chosen layout entry in front of the bot.
+void startGameAlone(sky::Engine& engine, const std::filesystem::path& assetsDir, int levelsCompleted);

@@ -15,10 +15,7 @@
 #include "content/simulator.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
-#include "engine/prefs/prefs.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
-#include "progress/initialize_prefabs.h"
 
 namespace balance {
 
@@ -51,15 +48,7 @@ PlayOutcome decode(const std::string& line) {
 PlayOutcome playEntry(const std::filesystem::path& assetsDir, const PlayJob& job, std::ostream* lines) {
   sky::Engine engine;
   engine.random().setSeed(job.seed);
-  GameSettings settings;
-  settings.assetsDir = assetsDir;
-  settings.headless = true;
-  settings.withServices = false;  // the game alone: no start-up probe, no adverts
-  (void)registerGameContent(engine, settings);
-  // A fresh install whose next play is entry k: the first-run values, then the progress.
-  InitializePrefabs::Initialize(engine.prefs());
-  engine.prefs().setInt(GameEnums::LEVELSCOMPLETED, job.entry + 1);
-  engine.loadSceneNow(engine.sceneNames().front());
+  startGameAlone(engine, assetsDir, job.entry + 1);  // a fresh install whose next play is the entry
 
   SimulatorOptions options;
   options.plays = 1;
