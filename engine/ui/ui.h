@@ -35,6 +35,7 @@ class UIRect : public Component {
  public:
   glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
   glm::vec2 sizeDelta{100.0f, 100.0f};
+  bool clipChildren = false;  // children (and their children) are drawn only inside this rectangle
 };
 
 enum class TextAlign { Left, Center, Right };
