@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "content/simulator.h"
+#include "autoplay/simulator.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 

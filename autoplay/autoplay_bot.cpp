@@ -1,4 +1,4 @@
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/simulator.h"
+#include "autoplay/simulator.h"
 
 #include <chrono>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 
 namespace sky {
 class Engine;

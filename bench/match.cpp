@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 #include "content/game_content.h"
-#include "content/simulator.h"
+#include "autoplay/simulator.h"
 #include "engine/engine.h"
 #include "match/ai_script.h"
 #include "match/disc_script.h"
