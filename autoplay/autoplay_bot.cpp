@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string_view>
 
 #include "content/navigation.h"
+#include "content/store_flow.h"
+#include "content/store_navigation.h"
+#include "content/store_screens.h"
+#include "engine/log/log.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -22,43 +28,66 @@ const std::vector<BotControl>& botControls() {
   // Screens that open over others come first. Video offers are never pressed: their rewards arrive
   // on the advert network's clock, which would make a run depend on more than its seed.
   static const std::vector<BotControl> controls = [] {
+    const std::string chestBoxes = std::string(kChestScreen) + "/ChestBoxes";
     std::vector<BotControl> c{
         // After a won match: the new league, the chest boxes (three picks), the prize cards, the
         // character-unlock panel, then the next match.
-        {"CharUnlockUI/ClaimBtn", 0.8f},
+        {kUnlockScreen, kUnlockScreen, "ClaimBtnClick", {}, 0.8f},
         // To the menu for a penalty game, once the count has ended and a claim it offers is taken.
-        {"CharUnlockUI/MenuBtn", CharUnlockTour::kFillSeconds + 1.0f, BotWhen::PenaltyDue},
-        {"CharUnlockUI/NextBtn", 0.8f, BotWhen::NoPenaltyDue},
-        {"BestPrizeUI/open1", 0.8f},
-        {"BestPrizeUI/ContinueBtn", 2.5f},
-        {"GameWonUI/NewTournamentUnlocked/ContinueBtn", 1.0f},
+        {kUnlockScreen, kMenuObject, "LoosePointBtn", {}, CharUnlockTour::kFillSeconds + 1.0f, BotWhen::PenaltyDue},
+        {kUnlockScreen, kSessionObject, "NewGame", {}, 0.8f, BotWhen::NoPenaltyDue},
+        {kPrizeCardsScreen, kPrizeCardsScreen, "OpenBtnClick", 1, 0.8f},
+        {kPrizeCardsScreen, kStoreFlowObject, "Open", std::string(kUnlockScreen), 2.5f},
+        {"GameWonUI/NewTournamentUnlocked", "GameWonUI", "OpenChestBoxes", {}, 1.0f},
+        {chestBoxes, "ChestBoxes", "OpenBox", 0, 0.6f},
+        {chestBoxes, "ChestBoxes", "OpenBox", 4, 0.6f},
+        {chestBoxes, "ChestBoxes", "OpenBox", 8, 0.6f},
+        {kChestScreen, kChestScreen, "NoThanksBtn", {}, 3.0f},
+        // The point and match screens.
+        {"WonUI", kSessionObject, "RestartGame", {}, 0.6f},  // the match is decided
+        {"WonUI", kSessionObject, "NewGame", {}, 0.6f},      // the next point
+        {"LostUI", kSessionObject, "NewGame", {}, 0.8f},
+        {"GameWonUI", "GameWonUI", "OpenChestBoxes", {}, 0.8f},
+        {"GameLostUI", kMenuObject, "LoosePointBtn", {}, 0.8f, BotWhen::PenaltyDue},
+        {"GameLostUI", kSessionObject, "NewGame", {}, 0.8f, BotWhen::NoPenaltyDue},
+        {"PenalityWonUI", "PenalityWonUI", "TapToOpen", {}, 0.5f},
+        {"PenalityWonUI", "PenalityWonUI", "NextBtnClicked", {}, 0.5f},
+        {"PenalityLostUI", "PenalityLostUI", "NextBtnClicked", {}, 0.8f},
+        {"MainMenuUI", kMenuObject, "PenalityGame", {}, 0.7f, BotWhen::PenaltyDue},
+        {"MainMenuUI", kMenuObject, "StartGame", {}, 0.7f},
+        // Ways out when nothing better shows up for a while.
+        {kUnlockScreen, kMenuObject, "LoosePointBtn", {}, 12.0f},
+        {"GameWonUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
+        {"GameLostUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
+        {"LostUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
     };
-    static const char* const boxes[] = {"ChestBoxesParent/ChestBoxes/Box_0", "ChestBoxesParent/ChestBoxes/Box_4",
-                                        "ChestBoxesParent/ChestBoxes/Box_8"};
-    for (const char* b : boxes) c.push_back({b, 0.6f});
-    c.insert(c.end(), {
-                          {"ChestBoxesParent/NoThanksBtn", 3.0f},
-                          // The point and match screens.
-                          {"WonUI/ContinueBtn", 0.6f},  // the match is decided
-                          {"WonUI/nextbtn", 0.6f},      // the next point
-                          {"LostUI/nextbtn", 0.8f},
-                          {"GameWonUI/NextMatch", 0.8f},
-                          {"GameLostUI/MenuBtn", 0.8f, BotWhen::PenaltyDue},
-                          {"GameLostUI/RetryBtn", 0.8f, BotWhen::NoPenaltyDue},
-                          {"PenalityWonUI/TapBtn", 0.5f},
-                          {"PenalityWonUI/NextBtn", 0.5f},
-                          {"PenalityLostUI/NextBtn", 0.8f},
-                          {"MainMenuUI/PenaltyBtn", 0.7f, BotWhen::PenaltyDue},
-                          {"MainMenuUI/PlayBtn", 0.7f},
-                          // Ways out when nothing better shows up for a while.
-                          {"CharUnlockUI/MenuBtn", 12.0f},
-                          {"GameWonUI/MenuBtn", 12.0f},
-                          {"GameLostUI/MenuBtn", 12.0f},
-                          {"LostUI/MenuBtn", 12.0f},
-                      });
     return c;
   }();
   return controls;
+}
+
+std::string controlPath(const BotControl& c, std::string* why) {
+  std::vector<const NavigationRow*> rows;
+  for (const NavigationRow& r : navigationTable()) rows.push_back(&r);
+  for (const NavigationRow& r : storeNavigationTable()) rows.push_back(&r);
+  std::map<std::string_view, size_t> firstRow;  // each control's own action
+  for (size_t i = 0; i < rows.size(); ++i) firstRow.emplace(rows[i]->control, i);
+  const std::string prefix = c.screen + "/";
+  std::vector<std::string_view> fits, own;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const NavigationRow& r = *rows[i];
+    const std::string_view path = r.control;
+    if (std::string_view(r.target) != c.target || std::string_view(r.op) != c.op || !(r.arg == c.arg)) continue;
+    if (!path.starts_with(prefix) || path.find('/', prefix.size()) != std::string_view::npos) continue;
+    if (std::find(fits.begin(), fits.end(), path) == fits.end()) fits.push_back(path);
+    if (firstRow[path] == i) own.push_back(path);
+  }
+  if (fits.size() == 1) return std::string(fits.front());
+  if (own.size() == 1) return std::string(own.front());
+  if (why)
+    *why = sky::str(fits.empty() ? "no control under " : "more than one control under ", c.screen, " calls ", c.target,
+                    ".", c.op);
+  return {};
 }
 
 namespace {
@@ -71,13 +100,6 @@ constexpr float kThrowWindUp = 0.25f;  // seconds from release to the disc leavi
 
 bool shown(const sky::GameObject* go) { return go && go->activeInHierarchy() && !go->destroyPending(); }
 
-// Shown and pressable: a greyed control takes a press and does nothing, so the bot leaves it.
-bool pressable(const sky::GameObject* go) {
-  if (!shown(go)) return false;
-  const auto* b = go->getComponent<sky::Button>();
-  return b && b->interactable && b->enabled();
-}
-
 int seconds(float s) { return static_cast<int>(std::lround(s * sky::Time::kFrameRate)); }
 
 }  // namespace
@@ -88,26 +110,23 @@ AutoplayBot::AutoplayBot(sky::Engine& engine, BotSkill skill, uint64_t seed)
       random_(seed ^ 0xb07b07b07ULL),
       shownFrames_(botControls().size(), 0),
       controls_(botControls().size()),
-      lookedUpAt_(botControls().size(), 0) {}
+      lookedUpAt_(botControls().size(), 0) {
+  for (const BotControl& c : botControls()) {
+    std::string why;
+    paths_.push_back(controlPath(c, &why));
+    if (paths_.back().empty()) sky::log::error("autoplay: " + why + "; the bot leaves it");
+  }
+}
 
 sky::GameObject* AutoplayBot::control(size_t i) {
   constexpr uint64_t kLookUpEvery = 30;  // frames; a missing control is rare (another scene, a new screen)
-  if (!controls_[i]) {
+  if (!controls_[i] && !paths_[i].empty()) {
     const uint64_t now = engine_.time().frameCount;
     if (lookedUpAt_[i] != 0 && now - lookedUpAt_[i] < kLookUpEvery) return nullptr;
     lookedUpAt_[i] = now == 0 ? 1 : now;
-    controls_[i] = findControl(engine_, botControls()[i].path);
+    controls_[i] = findControl(engine_, paths_[i]);
   }
   return controls_[i].get();
-}
-
-bool AutoplayBot::pressControl(const std::string& path) {
-  sky::GameObject* control = findControl(engine_, path);
-  if (!pressable(control)) return false;
-  const glm::vec2 centre = engine_.ui().rectOf(*control).center();
-  const bool taken = engine_.ui().press(centre);
-  if (taken) ++presses_;
-  return taken;
 }
 
 bool AutoplayBot::readyToAim() const {

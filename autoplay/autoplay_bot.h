@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/handle.h"
+#include "engine/core/operations.h"
 #include "engine/random/random.h"
 
 namespace sky {
@@ -27,16 +28,26 @@ enum class BotSkill {
 // menu and its penalty control), or only when none is (the way to the next match).
 enum class BotWhen { Always, PenaltyDue, NoPenaltyDue };
 
-// A control the bot presses when it is shown: after `reaction` seconds on screen, or, for a way
-// out that waits for something better to appear, after `patience` seconds.
+// A control the bot presses when it is shown: after `wait` seconds on screen (a way out that waits
+// for something better to appear has a long wait). The control is named by what the content's
+// navigation table says it does: the screen (or panel) it sits directly under, and the target,
+// operation and argument of one of its rows. The table gives its path.
 struct BotControl {
-  const char* path;  // below the screens' canvas (content/navigation.h)
-  float wait;        // seconds the control must have been shown before the bot presses it
+  std::string screen;  // path below the screens' canvas of the screen or panel holding the control
+  const char* target;
+  const char* op;
+  sky::OpArg arg{};
+  float wait = 0;  // seconds the control must have been shown before the bot presses it
   BotWhen when = BotWhen::Always;
 };
 
 // In priority order: the first shown control that has waited long enough is pressed.
 const std::vector<BotControl>& botControls();
+
+// The path of the control the navigation table names for c; empty, with *why, when no row or more
+// than one control fits. Among several controls that have a fitting row, the one whose first row
+// it is (its own action, not one it shares) is taken.
+std::string controlPath(const BotControl& c, std::string* why = nullptr);
 
 class AutoplayBot {
  public:
@@ -52,7 +63,6 @@ class AutoplayBot {
   // Controls pressed so far, and throws made.
   int presses() const { return presses_; }
   int throws() const { return throws_; }
-  bool pressControl(const std::string& path);  // one press at the control's centre, if it is shown
 
   // The drag (pixels, signed) the careful bot chooses for the current segment, and its clearance
   // (the smallest distance from the curve to an opponent's catch reach or a wall); exposed for tests.
@@ -83,6 +93,7 @@ class AutoplayBot {
   std::vector<int> shownFrames_;
   std::vector<sky::Ref<sky::GameObject>> controls_;
   std::vector<uint64_t> lookedUpAt_;
+  std::vector<std::string> paths_;  // by index in botControls(); empty when the table names none
   sky::GameObject* control(size_t i);
   // Counts the match and penalty results that come on screen.
   void watchResults();
