@@ -11,6 +11,7 @@
 #include "content/store_navigation.h"
 #include "content/store_screens.h"
 #include "engine/log/log.h"
+#include "adnet/adnet.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -22,11 +23,13 @@
 #include "match/game_script.h"
 #include "match/player_script.h"
 #include "match/trajectory_script.h"
+#include "services/admob_handler_pellmark.h"
+#include "services/plugin_manager.h"
 #include "store/char_unlock_tour.h"
 
 const std::vector<BotControl>& botControls() {
-  // Screens that open over others come first. Video offers are never pressed: their rewards arrive
-  // on the advert network's clock, which would make a run depend on more than its seed.
+  // Screens that open over others come first, and a video offer before the way on it stands beside.
+  // Offline no video is ever loaded, so a run depends on its seed alone.
   static const std::vector<BotControl> controls = [] {
     const std::string chestBoxes = std::string(kChestScreen) + "/ChestBoxes";
     std::vector<BotControl> c{
@@ -37,15 +40,19 @@ const std::vector<BotControl>& botControls() {
         {kUnlockScreen, kMenuObject, "LoosePointBtn", {}, CharUnlockTour::kFillSeconds + 1.0f, BotWhen::PenaltyDue},
         {kUnlockScreen, kSessionObject, "NewGame", {}, 0.8f, BotWhen::NoPenaltyDue},
         {kPrizeCardsScreen, kPrizeCardsScreen, "OpenBtnClick", 1, 0.8f},
+        {kPrizeCardsScreen, kPrizeCardsScreen, "OpenBtnClick_Video", 2, 0.8f, BotWhen::Always, true},
+        {kPrizeCardsScreen, kPrizeCardsScreen, "OpenBtnClick_Video", 3, 0.8f, BotWhen::Always, true},
         {kPrizeCardsScreen, kStoreFlowObject, "Open", std::string(kUnlockScreen), 2.5f},
         {"GameWonUI/NewTournamentUnlocked", "GameWonUI", "OpenChestBoxes", {}, 1.0f},
         {chestBoxes, "ChestBoxes", "OpenBox", 0, 0.6f},
         {chestBoxes, "ChestBoxes", "OpenBox", 4, 0.6f},
         {chestBoxes, "ChestBoxes", "OpenBox", 8, 0.6f},
+        {kChestScreen, kChestScreen, "Get3_Btn", {}, 0.8f, BotWhen::Always, true},
         {kChestScreen, kChestScreen, "NoThanksBtn", {}, 3.0f},
         // The point and match screens.
         {"WonUI", kSessionObject, "RestartGame", {}, 0.6f},  // the match is decided
         {"WonUI", kSessionObject, "NewGame", {}, 0.6f},      // the next point
+        {"LostUI", kMenuObject, "Defend_WatchVideo", {}, 0.6f, BotWhen::Always, true},
         {"LostUI", kSessionObject, "NewGame", {}, 0.8f},
         {"GameWonUI", "GameWonUI", "OpenChestBoxes", {}, 0.8f},
         {"GameLostUI", kMenuObject, "LoosePointBtn", {}, 0.8f, BotWhen::PenaltyDue},
@@ -53,6 +60,7 @@ const std::vector<BotControl>& botControls() {
         {"PenalityWonUI", "PenalityWonUI", "TapToOpen", {}, 0.5f},
         {"PenalityWonUI", "PenalityWonUI", "NextBtnClicked", {}, 0.5f},
         {"PenalityLostUI", "PenalityLostUI", "NextBtnClicked", {}, 0.8f},
+        {"MainMenuUI", kMenuObject, "WatchVideo_Cash", {}, 0.5f, BotWhen::Always, true},
         {"MainMenuUI", kMenuObject, "PenalityGame", {}, 0.7f, BotWhen::PenaltyDue},
         {"MainMenuUI", kMenuObject, "StartGame", {}, 0.7f},
         // Ways out when nothing better shows up for a while.
@@ -110,7 +118,9 @@ AutoplayBot::AutoplayBot(sky::Engine& engine, BotSkill skill, uint64_t seed)
       random_(seed ^ 0xb07b07b07ULL),
       shownFrames_(botControls().size(), 0),
       controls_(botControls().size()),
-      lookedUpAt_(botControls().size(), 0) {
+      screens_(botControls().size()),
+      lookedUpAt_(botControls().size(), 0),
+      taken_(botControls().size(), false) {
   for (const BotControl& c : botControls()) {
     std::string why;
     paths_.push_back(controlPath(c, &why));
@@ -125,6 +135,7 @@ sky::GameObject* AutoplayBot::control(size_t i) {
     if (lookedUpAt_[i] != 0 && now - lookedUpAt_[i] < kLookUpEvery) return nullptr;
     lookedUpAt_[i] = now == 0 ? 1 : now;
     controls_[i] = findControl(engine_, paths_[i]);
+    screens_[i] = findControl(engine_, botControls()[i].screen);
   }
   return controls_[i].get();
 }
@@ -273,8 +284,29 @@ void AutoplayBot::watchResults() {
   penaltyShown_ = penalty;
 }
 
+bool AutoplayBot::advertOnScreen() const {
+  const auto* ads = engine_.service<adnet::Network>();
+  return ads && ads->shown().has_value();
+}
+
+// What the offer's own show asks for: a connection and a rewarded video loaded for it.
+bool AutoplayBot::videoReady() const {
+  const PluginManager* pm = PluginManager::Instance;
+  const AdmobHandler_Pellmark* adapter = AdmobHandler_Pellmark::Instance;
+  return pm && pm->isInternetAvailable && pm->LoadedRewardedAd == ADS::ADMOB && adapter &&
+         adapter->IsRewardedVideoLoaded();
+}
+
 void AutoplayBot::act() {
   watchResults();
+  if (advertOnScreen()) {
+    restFrames_ = seconds(0.5f);
+    return;
+  }
+  if (restFrames_ > 0) {
+    --restFrames_;
+    return;
+  }
   const auto& controls = botControls();
   const bool due = penaltyDue();
   bool pressed = false;
@@ -283,15 +315,23 @@ void AutoplayBot::act() {
     const BotWhen when = controls[i].when;
     if (!shown(c) || (when == BotWhen::PenaltyDue && !due) || (when == BotWhen::NoPenaltyDue && due)) {
       shownFrames_[i] = 0;
+      // An offer is taken once a visit: the screen it stands on has to close first (a chest
+      // screen offers three more boxes after every three, for as long as the player watches).
+      if (!shown(screens_[i].get())) taken_[i] = false;
       continue;
     }
     ++shownFrames_[i];
+    if (controls[i].video && (taken_[i] || !videoReady())) continue;
     if (!pressed && phase_ != Phase::Dragging && shownFrames_[i] >= seconds(controls[i].wait)) {
       const glm::vec2 centre = engine_.ui().rectOf(*c).center();
       pressed = engine_.ui().press(centre);
       if (pressed) {
         ++presses_;
         shownFrames_[i] = 0;
+        if (controls[i].video) {
+          taken_[i] = true;
+          ++videoPresses_;
+        }
       }
     }
   }

@@ -39,6 +39,8 @@ struct BotControl {
   sky::OpArg arg{};
   float wait = 0;  // seconds the control must have been shown before the bot presses it
   BotWhen when = BotWhen::Always;
+  // A video offer: pressed only while a rewarded video is loaded, and once while it stays shown.
+  bool video = false;
 };
 
 // In priority order: the first shown control that has waited long enough is pressed.
@@ -54,14 +56,16 @@ class AutoplayBot {
   AutoplayBot(sky::Engine& engine, BotSkill skill, uint64_t seed);
 
   // Looks at the current frame and feeds the input for the next one. Call it before each step.
+  // While an advert covers the screen, and for a moment after it closes, the finger rests.
   void act();
 
   // A penalty game after every `k` matches (0: never).
   void setPenaltyEvery(int k) { penaltyEvery_ = k; }
   bool penaltyDue() const { return penaltyEvery_ > 0 && matchesSeen_ / penaltyEvery_ > penaltiesSeen_; }
 
-  // Controls pressed so far, and throws made.
+  // Controls pressed so far (video offers among them), and throws made.
   int presses() const { return presses_; }
+  int videoPresses() const { return videoPresses_; }
   int throws() const { return throws_; }
 
   // The drag (pixels, signed) the careful bot chooses for the current segment, and its clearance
@@ -87,13 +91,18 @@ class AutoplayBot {
   int dragFrames_ = 0;  // frames of the drag still to go
   float dragTarget_ = 0, dragNow_ = 0, pressX_ = 0;
   int releasedFrames_ = 0;
-  int presses_ = 0, throws_ = 0;
+  int presses_ = 0, throws_ = 0, videoPresses_ = 0;
+  int restFrames_ = 0;  // frames to rest after an advert has closed
+  bool advertOnScreen() const;
+  bool videoReady() const;
   // How long each control has been on screen (frames), by its index in botControls(), and the
   // control objects once found (looked up again, now and then, while missing).
   std::vector<int> shownFrames_;
   std::vector<sky::Ref<sky::GameObject>> controls_;
   std::vector<uint64_t> lookedUpAt_;
   std::vector<std::string> paths_;  // by index in botControls(); empty when the table names none
+  std::vector<sky::Ref<sky::GameObject>> screens_;  // the screen each control stands on
+  std::vector<bool> taken_;  // a video offer taken since its screen opened
   sky::GameObject* control(size_t i);
   // Counts the match and penalty results that come on screen.
   void watchResults();

@@ -164,9 +164,22 @@ std::shared_ptr<WebRequest> WebClient::getPicture(std::string url, double timeou
   return start(std::move(url), timeoutSeconds, WebRequest::Kind::Picture);
 }
 
+std::size_t WebClient::pending() const {
+  std::lock_guard g(handedOutMutex_);
+  std::erase_if(handedOut_, [](const std::weak_ptr<WebRequest>& w) {
+    auto r = w.lock();
+    return !r || r->isDone();
+  });
+  return handedOut_.size();
+}
+
 std::shared_ptr<WebRequest> WebClient::start(std::string url, double timeoutSeconds, WebRequest::Kind kind) {
   auto request = std::make_shared<WebRequest>(std::move(url), timeoutSeconds, kind);
   request->attach(shared_);
+  {
+    std::lock_guard g(handedOutMutex_);
+    handedOut_.push_back(request);
+  }
   const std::string& u = request->url();
   bool supported = net::isLocalAddress(u) || u.starts_with("http://") || u.starts_with("https://");
   if (u.size() > kMaxUrlLength || !supported) {
