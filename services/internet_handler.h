@@ -3,9 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+
+namespace sky {
+class WebRequest;
+}
 
 class InternetHandler : public sky::Behaviour {
  public:
@@ -13,6 +18,7 @@ class InternetHandler : public sky::Behaviour {
   float timeOut = 10;
   float timer = 0;  // never reset: a second check starts with the time already used
   bool failed = false;
+  std::shared_ptr<sky::WebRequest> request;  // the last probe's request (disposed of when it ran out)
 
   ~InternetHandler() override;  // the static instance never outlives its object
   void awake() override;

@@ -1,6 +1,6 @@
 // A small HTTP service on the loopback address for machines without internet: the probe page
-// at "/" and the time service at "/time.php" (the current UTC time as day-month-year "#"
-// hour:minute:second). It runs on its own thread.
+// at "/" and the time service at "/time.php" (the machine's local time as day-month-year "#"
+// hour:minute:second, the zone the device clock that stands in for it offline reads). It runs on its own thread.
 #pragma once
 
 #include <memory>

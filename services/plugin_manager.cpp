@@ -154,7 +154,12 @@ sky::Routine PluginManager::HitServer() {
   }
 }
 
-DateTime PluginManager::CurrentDateTime() const { return currentDateTime.plusSeconds(world().time().unscaledTime); }
+DateTime PluginManager::CurrentDateTime() const { return currentDateTime.plusSeconds(realClock_() - startedAt_); }
+
+void PluginManager::useRealClock(services::RealClock clock) {
+  realClock_ = std::move(clock);
+  startedAt_ = realClock_();
+}
 
 DateTime PluginManager::StringToDateTime(const std::string& dateType) {
   std::string why;
