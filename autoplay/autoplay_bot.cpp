@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string_view>
+#include <variant>
 
 #include "content/navigation.h"
 #include "content/store_flow.h"
@@ -26,6 +27,48 @@
 #include "services/admob_handler_pellmark.h"
 #include "services/plugin_manager.h"
 #include "store/char_unlock_tour.h"
+#include "store/character_selection_page.h"
+#include "store/roster.h"
+
+namespace {
+
+// A character unlocked by watching a video that the player does not own yet.
+bool videoCharacterLocked(sky::Engine& engine, int k) {
+  const std::vector<int32_t> unlocked = roster::readUnlocked(engine.prefs());
+  return k >= 0 && k < static_cast<int>(GameManager::CharacterUnlockType.size()) &&
+         GameManager::CharacterUnlockType[static_cast<size_t>(k)] == 2 && !roster::isUnlocked(unlocked, k);
+}
+
+bool anyVideoCharacterLocked(sky::Engine& engine, const BotControl&) {
+  for (int k = 0; k < static_cast<int>(GameManager::CharacterUnlockType.size()); ++k)
+    if (videoCharacterLocked(engine, k)) return true;
+  return false;
+}
+
+// What a finger at the control's centre touches is the control (not a widget drawn over it).
+bool onTop(sky::Engine& engine, const sky::GameObject& control) {
+  const sky::GameObject* hit = engine.ui().hitTest(engine.ui().rectOf(control).center());
+  return hit && (hit == &control || hit->transform().isChildOf(control.transform()));
+}
+
+// The roster's video control unlocks the character it shows; one left over from an earlier visit
+// can stand beside a character the player owns.
+bool videoForShownCharacter(sky::Engine& engine, const BotControl&) {
+  return videoCharacterLocked(engine, CharacterSelectionPage::ClickedCharacter);
+}
+
+// The roster entry is tapped when its character is one to unlock by video and the roster does not
+// offer a video for the character shown.
+bool tapForVideo(sky::Engine& engine, const BotControl& c) {
+  const int* k = std::get_if<int>(&c.arg);
+  const CharacterSelectionPage* page = CharacterSelectionPage::instance;
+  const sky::GameObject* offer = page ? page->WatchVideoBtn.get() : nullptr;
+  const bool offered = offer && offer->activeInHierarchy() && onTop(engine, *offer) &&
+                       videoForShownCharacter(engine, c);
+  return k && !offered && videoCharacterLocked(engine, *k);
+}
+
+}  // namespace
 
 const std::vector<BotControl>& botControls() {
   // Screens that open over others come first, and a video offer before the way on it stands beside.
@@ -61,14 +104,23 @@ const std::vector<BotControl>& botControls() {
         {"PenalityWonUI", "PenalityWonUI", "NextBtnClicked", {}, 0.5f},
         {"PenalityLostUI", "PenalityLostUI", "NextBtnClicked", {}, 0.8f},
         {"MainMenuUI", kMenuObject, "WatchVideo_Cash", {}, 0.5f, BotWhen::Always, true},
+        // A character to unlock by video: into the roster, the character, its video, and out.
+        {"MainMenuUI", kMenuObject, "ShowCharacters", {}, 0.6f, BotWhen::Always, true, anyVideoCharacterLocked},
+        {"CharacterSelection", "CharacterSelection", "BuyWithVideo", {}, 0.5f, BotWhen::Always, true, videoForShownCharacter},
         {"MainMenuUI", kMenuObject, "PenalityGame", {}, 0.7f, BotWhen::PenaltyDue},
         {"MainMenuUI", kMenuObject, "StartGame", {}, 0.7f},
         // Ways out when nothing better shows up for a while.
+        {"CharacterSelection", kMenuObject, "HideCharacters", {}, 2.5f},
         {kUnlockScreen, kMenuObject, "LoosePointBtn", {}, 12.0f},
         {"GameWonUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
         {"GameLostUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
         {"LostUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
     };
+    // The roster entries, tapped (once a visit) before the way out.
+    for (size_t k = 0; k < GameManager::CharacterUnlockType.size(); ++k)
+      if (GameManager::CharacterUnlockType[k] == 2)
+        c.insert(c.end() - 5, BotControl{"CharacterSelection/AllCharactersList", "CharacterSelection", "CharacterBtn",
+                                         static_cast<int>(k), 0.5f, BotWhen::Always, true, tapForVideo});
     return c;
   }();
   return controls;
@@ -321,7 +373,10 @@ void AutoplayBot::act() {
       continue;
     }
     ++shownFrames_[i];
-    if (controls[i].video && (taken_[i] || !videoReady())) continue;
+    // A video offer is pressed where the finger reaches it (a control left over from an earlier
+    // visit can lie under another).
+    if (controls[i].video && (taken_[i] || !videoReady() || !onTop(engine_, *c))) continue;
+    if (controls[i].worth && !controls[i].worth(engine_, controls[i])) continue;
     if (!pressed && phase_ != Phase::Dragging && shownFrames_[i] >= seconds(controls[i].wait)) {
       const glm::vec2 centre = engine_.ui().rectOf(*c).center();
       pressed = engine_.ui().press(centre);

@@ -39,8 +39,10 @@ struct BotControl {
   sky::OpArg arg{};
   float wait = 0;  // seconds the control must have been shown before the bot presses it
   BotWhen when = BotWhen::Always;
-  // A video offer: pressed only while a rewarded video is loaded, and once while it stays shown.
+  // A video offer: pressed only while a rewarded video is loaded, and once a visit of its screen.
   bool video = false;
+  // Pressed only when this says the press leads somewhere (null: always).
+  bool (*worth)(sky::Engine&, const BotControl&) = nullptr;
 };
 
 // In priority order: the first shown control that has waited long enough is pressed.
