@@ -172,7 +172,12 @@ void GameManager::StartTheLevel(float shots) {
   writeEnemyName();
 }
 
+void GameManager::cancelPointResults() {
+  for (const char* call : {"WonUI", "LostUI", "RestartGame", "PlaySound2"}) cancelInvoke(call);
+}
+
 void GameManager::Reset() {
+  cancelPointResults();  // every new point (next, revive, restart, penalty) starts here
   LastReset = engine().time().time;
   if (gameScript) gameScript->SegmentIndex = 0;
   GameOver = false;

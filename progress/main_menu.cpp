@@ -199,6 +199,7 @@ void MainMenu::LoosePointBtn() {
   GameManager::WonTheMatch = false;
   for (auto* s : {&WonUI, &LostUI, &GameWonUI, &BonusLevelImg, &GameLostUI, &GameUI}) show(*s, false);
   if (GameManager* gm = GameManager::instance) {
+    gm->cancelPointResults();  // the point screen still due must not open over the menu
     show(gm->PenalityWonUI, false);
     show(gm->PenalityLostUI, false);
     show(gm->ChestBoxesParent, false);

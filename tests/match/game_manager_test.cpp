@@ -1,4 +1,5 @@
 #include "match_fixture.h"
+#include "progress/main_menu.h"
 
 namespace {
 
@@ -149,6 +150,52 @@ TEST_F(SessionTest, PlayClockRunsOnlyWhileStarted) {
   const float frozen = GameManager::time;
   scene.runFor(1.0f);
   EXPECT_FLOAT_EQ(GameManager::time, frozen);
+}
+
+// A result call belongs to its point: however the point ends, nothing it still had waiting (the
+// point screen, the match decision) may show over the next point or the menu.
+TEST_F(SessionTest, ResultCallsOfAnEndedPointNeverLand) {
+  auto& menuObj = scene.engine.createObject("MainMenu");
+  MainMenu* menu = menuObj.addComponent<MainMenu>();
+  menu->WonUI = scene.gm->WonUIGO;
+  menu->LostUI = scene.gm->LostUIGO;
+  menu->GameWonUI = scene.gm->GameWonUI;
+  menu->GameLostUI = scene.gm->GameOverUI;
+  scene.engine.step();
+  struct Ending {
+    const char* name;
+    void (*end)(MainMenu&);
+  };
+  const Ending endings[] = {
+      {"next point", [](MainMenu& m) { m.OpenNewGame(); }},
+      {"revive", [](MainMenu& m) { m.ResumeGame(); }},
+      {"restart", [](MainMenu&) { GameManager::instance->sameGameReload(); }},
+      {"menu", [](MainMenu& m) { m.LoosePointBtn(); }},
+  };
+  enum class Pending { WonScreen, LostScreenThatDecides, DecisionAfterLostScreen };
+  for (const Ending& e : endings) {
+    for (Pending p : {Pending::WonScreen, Pending::LostScreenThatDecides, Pending::DecisionAfterLostScreen}) {
+      SCOPED_TRACE(testing::Message() << e.name << " with pending call " << static_cast<int>(p));
+      GameManager::PlayerScore = p == Pending::WonScreen ? 2 : 0;
+      GameManager::AIScore = p == Pending::LostScreenThatDecides ? 2 : 0;
+      if (p == Pending::WonScreen) scene.gm->Won();
+      else scene.gm->Lost();
+      scene.runFor(p == Pending::DecisionAfterLostScreen ? 3.05f : 1.0f);
+      e.end(*menu);
+      scene.engine.steps(2);
+      for (auto* screen : {&scene.gm->WonUIGO, &scene.gm->LostUIGO}) (*screen)->setActive(false);
+      // The next point is under way; had the old decision stayed due, a won match would open here.
+      GameManager::PlayerScore = 3;
+      scene.runFor(8.0f);
+      EXPECT_FALSE(scene.gm->WonUIGO->activeSelf());
+      EXPECT_FALSE(scene.gm->LostUIGO->activeSelf());
+      EXPECT_FALSE(scene.gm->GameWonUI->activeSelf());
+      EXPECT_FALSE(scene.gm->GameOverUI->activeSelf());
+      GameManager::PlayerScore = GameManager::AIScore = 0;
+    }
+  }
+  scene.engine.destroy(&menuObj);
+  scene.engine.step();
 }
 
 }  // namespace
