@@ -197,6 +197,8 @@ void GameScript::ShotReached() {
 }
 
 void GameScript::AbleToShoot() {
+  // Taken from the receiver's hand during the catch (the kill has scored for the opponents).
+  if (!Disc || Disc->Dead) return;
   if (SegmentIndex >= segmentCount()) {
     CanAim = true;
     if (SegmentIndex >= 1 && SegmentIndex - 1 < static_cast<int>(Players.size())) {

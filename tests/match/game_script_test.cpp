@@ -208,4 +208,20 @@ TEST_F(AimingTest, BrokenLevelDataTurnsAimingOffWithOneErrorLine) {
   EXPECT_EQ(log.errorCount(), 1);
 }
 
+TEST_F(AimingTest, AKillInTheLastReceiversCatchWindowScoresOnlyForTheOpponents) {
+  aimAndThrow(0);
+  scene.runFor(1.25f);
+  aimAndThrow(0);
+  while (scene.gs->SegmentIndex == 1) scene.engine.step();
+  // The last receiver has caught; until the catch time has passed the play is not decided.
+  EXPECT_FALSE(GameManager::GameOver);
+  EXPECT_TRUE(scene.gs->isInvoking("AbleToShoot"));
+  scene.disc->Kill();  // snatched from his hand
+  scene.runFor(0.5f);
+  EXPECT_EQ(GameManager::AIScore, 1);
+  EXPECT_EQ(GameManager::PlayerScore, 0);
+  EXPECT_FALSE(GameManager::Wonbool);
+  EXPECT_FALSE(scene.gm->isInvoking("WonUI"));
+}
+
 }  // namespace
