@@ -175,6 +175,7 @@ void GameScript::HammerThrowDisc() {
   path.erase(path.begin());
   flyDisc(path, BaseThrowDuration);
   if (camera) camera->BirdFly(path);
+  Trajectory->Undraw();  // a press during the wind-up drew a curve this shot does not follow
   CanAim = false;
   Aiming = false;
   engine().time().timeScale = 1;

@@ -224,4 +224,20 @@ TEST_F(AimingTest, AKillInTheLastReceiversCatchWindowScoresOnlyForTheOpponents) 
   EXPECT_FALSE(scene.gm->isInvoking("WonUI"));
 }
 
+TEST_F(AimingTest, APressDuringTheHammerWindUpLeavesNoCurveBehind) {
+  GameManager::Charge = 5;
+  aimAndThrow(0);
+  scene.runFor(1.25f);
+  ASSERT_EQ(scene.gs->SegmentIndex, 1);
+  scene.press(540);  // the thrower is winding up the hammer shot
+  scene.drag(600);
+  ASSERT_TRUE(GameManager::LineVisible);
+  scene.mate(1)->HammerThrowDisc();
+  while (scene.disc->Flying) scene.engine.step();
+  scene.engine.step();
+  EXPECT_FALSE(GameManager::LineVisible) << "the second-last team-mate may run with the disc";
+  EXPECT_TRUE(scene.traj->Points.empty());
+  EXPECT_FALSE(scene.traj->Draw);
+}
+
 }  // namespace
