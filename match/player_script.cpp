@@ -126,12 +126,15 @@ void PlayerScript::ThrowDisc() {
   letGoOfDisc();
   if (gameScript) gameScript->ThrowDisc();
   if (anim) anim->resetTrigger("Running");
+  // The disc is away: a "Throw" set again by a second release must not play another throw.
+  if (anim) anim->resetTrigger("Throw");
   setColliderEnabled(false);
 }
 
 void PlayerScript::HammerThrowDisc() {
   letGoOfDisc();
   if (gameScript) gameScript->HammerThrowDisc();
+  if (anim) anim->resetTrigger("Throw");  // a release during the wind-up throws nothing later
   setColliderEnabled(false);
 }
 

@@ -1,0 +1,55 @@
+// Match play on the shipped scene and content: the real animation sets, disc, colliders, heights
+// and zone templates, which the small fixtures of the other tests do not have.
+#include <algorithm>
+
+#include "content/animation_sets.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "match/ai_script.h"
+#include "match/disc_script.h"
+#include "match/player_script.h"
+#include "match/spawn_manager.h"
+#include "progress/game_enums.h"
+#include "tests/content/content_fixture.h"
+
+using content_test::Game;
+
+namespace {
+
+struct ShippedPlay : ::testing::Test {
+  Game g;
+  sky::Engine& engine = *g.engine;
+  GameScript* gs = nullptr;
+  DiscScript* disc = nullptr;
+
+  void SetUp() override {
+    engine.steps(2);
+    MainMenu::instance->StartGame();
+    engine.steps(2);
+    gs = GameScript::instance;
+    ASSERT_NE(gs, nullptr);
+    disc = gs->Disc;
+    ASSERT_NE(disc, nullptr);
+    ASSERT_GE(gs->segmentCount(), 1);
+  }
+  PlayerScript* mate(int i) const { return gs->Players.at(static_cast<size_t>(i)).get(); }
+  void seconds(float s) { engine.steps(static_cast<int>(s * sky::Time::kFrameRate + 0.5f)); }
+  void tap() {
+    engine.input().pointerDown({540, 1500});
+    engine.step();
+    engine.input().pointerUp({540, 1500});
+    engine.step();
+  }
+};
+
+TEST_F(ShippedPlay, ASecondReleaseDuringTheWindUpStillLetsTheDiscGo) {
+  tap();
+  seconds(0.05f);
+  tap();  // a second quick release, before the throw animation reaches its release
+  seconds(0.6f);
+  EXPECT_FALSE(disc->transform().isChildOf(*mate(0)->Hand)) << "the disc left the thrower's hand";
+  EXPECT_TRUE(disc->Flying || gs->SegmentIndex == 1);
+}
+
+}  // namespace
