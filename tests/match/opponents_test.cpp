@@ -139,6 +139,35 @@ TEST(Opponents, RunnerWaitsForItsZoneThenRunsAtTheTeamMateAndShufflesInFrontOfHi
   EXPECT_GT(glm::dot(ai->transform().forward(), toMate), 0.99f) << "it faces its team-mate";
 }
 
+// Shipped opponents stand with their origin at hand height, team-mates with theirs at the feet.
+TEST(Opponents, RunnersAndTheGoalkeeperMeasureOnTheirOwnHeight) {
+  constexpr float kHand = 1.2f;
+  MatchScene s;
+  s.play();
+  PlayerScript* mate = s.mate(1);
+  const glm::vec3 m = mate->transform().position();
+  AIScript* ai = addOpponent(s, m + glm::vec3(0, kHand, 6), EnemyType::GoUpToPlayer);
+  s.engine.step();
+  ai->Enable(mate);
+  s.runFor(1.0f);
+  EXPECT_FLOAT_EQ(ai->transform().position().y, m.y + kHand) << "it runs on the pitch, not into it";
+  EXPECT_NEAR(ai->transform().position().z, m.z + 4.0f, 0.05f) << "2 units per second along the ground";
+  s.runFor(3.0f);
+  ASSERT_TRUE(ai->ReachedPlayer);
+  const glm::vec3 p = ai->transform().position();
+  EXPECT_FLOAT_EQ(p.y, m.y + kHand);
+  const float reach = glm::length(glm::vec2(p.x - m.x, p.z - m.z));
+  EXPECT_LE(reach, AIScript::kReachDistance);
+  EXPECT_GT(reach, AIScript::kReachDistance - 0.05f);
+  EXPECT_NEAR(ai->transform().forward().y, 0.0f, 1e-4f) << "it faces him upright";
+
+  AIScript* keeper = addOpponent(s, s.mate(0)->transform().position() + glm::vec3(0, kHand, 9.9f), EnemyType::Sideways);
+  keeper->isGoalKeeper = true;
+  keeper->Enable(s.mate(0));
+  s.engine.step();
+  EXPECT_EQ(keeper->enemyType, EnemyType::GoUpToPlayer) << "9.9 along the ground";
+}
+
 TEST(Opponents, CatchesTheDiscWithinCatchDistance) {
   struct Case {
     float distance;
