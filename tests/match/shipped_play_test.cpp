@@ -52,4 +52,31 @@ TEST_F(ShippedPlay, ASecondReleaseDuringTheWindUpStillLetsTheDiscGo) {
   EXPECT_TRUE(disc->Flying || gs->SegmentIndex == 1);
 }
 
+TEST_F(ShippedPlay, SomeGoalkeepersComeOutAtThePenaltyTakerAndStayOnTheirHeight) {
+  struct Case {
+    int penalty;  // "PENALITYSHOTSDONE": which goalkeeper zone
+    bool comesOut;
+  };
+  for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{4, true}, Case{5, false}}) {
+    SCOPED_TRACE(testing::Message() << "goalkeeper zone " << c.penalty);
+    engine.prefs().setInt(GameEnums::PENALITYSHOTSDONE, c.penalty);
+    MainMenu::instance->PenalityGame();
+    engine.steps(2);
+    AIScript* keeper = nullptr;
+    for (AIScript* ai : engine.findObjectsOfType<AIScript>())
+      if (ai->isGoalKeeper) keeper = ai;
+    ASSERT_NE(keeper, nullptr);
+    const float height = keeper->transform().position().y;
+    EXPECT_GT(height, 0.5f) << "shipped opponents stand at hand height";
+    seconds(1.5f);
+    EXPECT_EQ(keeper->enemyType == EnemyType::GoUpToPlayer, c.comesOut);
+    EXPECT_FLOAT_EQ(keeper->transform().position().y, height);
+    if (c.comesOut) {
+      const glm::vec3 taker = mate(0)->transform().position();
+      const glm::vec3 k = keeper->transform().position();
+      EXPECT_LT(glm::length(glm::vec2(k.x - taker.x, k.z - taker.z)), 8.0f) << "it runs at him";
+    }
+  }
+}
+
 }  // namespace
