@@ -79,4 +79,28 @@ TEST_F(ShippedPlay, SomeGoalkeepersComeOutAtThePenaltyTakerAndStayOnTheirHeight)
   }
 }
 
+// The won play's celebration: the last thrower dances and, once, sends the disc the last receiver
+// holds spinning up out of his hand (the 1 kg disc, the receiver's solid body collider).
+TEST_F(ShippedPlay, TheCelebrationSendsTheDiscUpOnce) {
+  const int last = static_cast<int>(gs->Players.size()) - 1;
+  mate(last)->Tie();
+  ASSERT_TRUE(disc->transform().isChildOf(*mate(last)->Hand));
+  auto* body = disc->gameObject().getComponent<sky::RigidBody>();
+  ASSERT_FLOAT_EQ(body->mass, 1.0f);
+  const float y0 = disc->transform().position().y;
+  mate(last - 1)->anim->setFloat("Dance", 1);  // the first dance clip raises VictoryThrow
+  float top = y0, later = -1e9f, spin = 0;
+  for (int f = 0; f < 6 * 60; ++f) {
+    engine.step();
+    const float y = disc->transform().position().y;
+    // By 3 s the toss has come down; the dance has looped three times more by then.
+    (f < 3 * 60 ? top : later) = std::max(f < 3 * 60 ? top : later, y);
+    spin = std::max(spin, glm::length(body->angularVelocity()));
+  }
+  EXPECT_GT(top, y0 + 1.5f) << "it rises well clear of his hands";
+  EXPECT_GT(spin, 1.0f) << "spinning";
+  EXPECT_LT(later, y0 + 0.5f) << "the dance loops; the throw does not";
+  EXPECT_FALSE(disc->transform().parent()) << "it stays where it fell";
+}
+
 }  // namespace
