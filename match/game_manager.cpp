@@ -365,7 +365,9 @@ void GameManager::writeEnemyName() {
 }
 
 void GameManager::writeShotPowerText(int level) {
-  if (ShotPowerText) ShotPowerText->text = level > kShotPowerFull ? "Full" : std::to_string(level * kShotPowerPrice);
+  // The price the purchase would ask: it counts a damaged level below 1 as 1.
+  if (ShotPowerText)
+    ShotPowerText->text = level > kShotPowerFull ? "Full" : std::to_string(std::max(level, 1) * kShotPowerPrice);
 }
 
 // --- wallet
@@ -392,7 +394,7 @@ void GameManager::BuyShotPower() {
     sky::log::error(sky::str("Stored SHOT_POWER ", level, " is below 1; counting it as 1"));
     level = 1;
   }
-  const int price = level * kShotPowerPrice;
+  const long long price = static_cast<long long>(level) * kShotPowerPrice;  // a damaged huge level too
   if (prefs.getInt(GameEnums::GAMECASH) < price) {
     showToast("Not Enough Cash");
     if (level > kShotPowerFull) showToast("You Have Full Shot Power");
@@ -403,8 +405,11 @@ void GameManager::BuyShotPower() {
     if (ShotPowerText) ShotPowerText->text = "Full";
     return;
   }
-  Deduct_Cash(price);
-  prefs.setInt(GameEnums::SHOT_POWER, level + 1);
+  {
+    sky::PrefBatch batch(prefs);  // the charge and the new level survive or vanish together
+    Deduct_Cash(static_cast<int>(price));  // at most the full level's
+    prefs.setInt(GameEnums::SHOT_POWER, level + 1);
+  }
   writeShotPowerText(level + 1);
   showToast("Shot Power Increased");
 }
