@@ -165,7 +165,7 @@ void GameManager::StartTheLevel(float shots) {
     if (slider) slider->maxValue = static_cast<float>(n + 1);
     if (LevelInstantiated)
       LevelInstantiated->setName(
-          sky::str(name, "-Level ", prefs.getInt(GameEnums::LEVELSCOMPLETED) + PlayerScore));
+          sky::str(name, "-Level ", saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), PlayerScore)));
   } else {
     sky::log::error(sky::str("No level template for a zone count of ", shots));
   }

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "match_fixture.h"
 #include "progress/main_menu.h"
 
@@ -59,6 +61,23 @@ TEST_F(SessionTest, StartTheLevelPicksTheTemplateByZoneCount) {
   scene.gm->StartTheLevel(5);
   EXPECT_EQ(levelName(), "OpponentCount_1-PenalityLevel 3");
   EXPECT_FLOAT_EQ(scene.gm->slider->maxValue, 1);
+}
+
+// Stored counts at the int limits (a damaged store) saturate; nothing wraps (UBSan stops on it).
+TEST_F(SessionTest, CountsAtTheIntLimitsSaturate) {
+  sky::log::Capture log;
+  scene.engine.prefs().setInt(GameEnums::LEVELSCOMPLETED, INT_MAX);
+  GameManager::PlayerScore = 2;
+  scene.gm->StartTheLevel(3);
+  EXPECT_EQ(levelName(), "OpponentCount_3-Level 2147483647");
+
+  auto& menuObj = scene.engine.createObject("MainMenu");
+  MainMenu* menu = menuObj.addComponent<MainMenu>();
+  GameManager::PenalityShot = true;
+  scene.engine.prefs().setInt(GameEnums::PENALITYSHOTSDONE, INT_MIN);
+  EXPECT_EQ(menu->shotsForNewPoint(), static_cast<float>(INT_MIN));
+  scene.engine.destroy(&menuObj);
+  scene.engine.step();
 }
 
 TEST_F(SessionTest, WonPointAtTwoShowsThePointScreenAndWaitsForTheDecision) {
