@@ -91,7 +91,10 @@ void CharUnlockTour::showNextClaim() {
 
 int CharUnlockTour::claimTarget(int position, const std::vector<int32_t>& unlocked) {
   const long long planned = static_cast<long long>(position) + kFirstTourCharacter;
-  if (planned > kFirstTourCharacter && planned < roster::kCharacters) return static_cast<int>(planned);
+  // A planned character the player owns already (by video or cash) is not given twice.
+  if (planned > kFirstTourCharacter && planned < roster::kCharacters &&
+      !roster::isUnlocked(unlocked, static_cast<int>(planned)))
+    return static_cast<int>(planned);
   for (int k = 0; k < roster::kCharacters; ++k)
     if (!roster::isUnlocked(unlocked, k)) return k;
   return -1;
