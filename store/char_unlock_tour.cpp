@@ -76,7 +76,7 @@ void CharUnlockTour::BoomComplete() {
 
 // The stored claim position; one below 1 (damaged) counts as 1, with an error line when asked.
 static int claimPosition(const sky::PrefStore& prefs, bool report) {
-  const int position = prefs.getInt(GameEnums::CURRENT_TOUR_CHAR, 1);
+  const int position = prefs.getInt(GameEnums::CURRENT_TOUR_CHAR);  // missing reads 0, as every integer key
   if (position >= 1) return position;
   if (report) sky::log::error(sky::str("Stored CURRENT_TOUR_CHAR ", position, " is below 1; claiming as 1"));
   return 1;
