@@ -70,6 +70,28 @@ TEST(AnimateUI, APulseWinsOverASwayAndStopsWhenHidden) {
   EXPECT_EQ(w.t().localScale(), glm::vec3(1.0f));
 }
 
+TEST(AnimateUI, HidingReturnsTheWidgetToItsPlaceUnderAParentThatMoved) {
+  for (bool sway : {false, true}) {
+    SCOPED_TRACE(sway ? "sway" : "entrance");
+    Widget w;
+    auto& screen = w.engine.createObject("Screen");
+    w.t().setParent(&screen.transform());
+    w.t().setLocalPosition({100, 200, 0});
+    auto* a = w.go->addComponent<animateUI>();
+    a->LoopMovenentX = sway;
+    a->PositionX = !sway;
+    a->MoveFromX = -500;
+    a->MovementX = 50;
+    a->time = 0.5f;
+    w.show();
+    w.seconds(0.2f);
+    screen.transform().setPosition({300, 0, 0});  // the screen slides while the widget moves
+    w.go->setActive(false);
+    EXPECT_EQ(w.t().localPosition(), glm::vec3(100, 200, 0));
+    EXPECT_EQ(w.t().position(), glm::vec3(400, 200, 0)) << "it rides with its screen";
+  }
+}
+
 TEST(MotionHints, TheHandSweepsAndThePopTextFloatsThenReturn) {
   Widget w;
   auto* hand = w.go->addComponent<HandAnimationScript>();
