@@ -195,7 +195,8 @@ void AIScript::TryCatch() {
     diveLeft = dx < 0;
     invoke("ResetBools", kDiveTime);
   }
-  if (groundDistance(p, d) > CatchRange) {
+  // Only a disc still in play escapes: after a catch or a delivery a dive wide of it is no praise.
+  if (!disc->Dead && !GameManager::GameOver && groundDistance(p, d) > CatchRange) {
     GameManager::Charge = std::clamp(GameManager::Charge + 1, 0, 5);
     if (GameManager* gm = GameManager::instance) {
       gm->RefreshCharge();

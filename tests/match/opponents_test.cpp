@@ -327,6 +327,25 @@ TEST(Opponents, EscapedJumpChargesTheHammerShot) {
   }
 }
 
+TEST(Opponents, AJumpAfterThePlayIsDecidedIsNoEscape) {
+  for (bool caught : {true, false}) {
+    SCOPED_TRACE(caught ? "caught by another opponent" : "delivered");
+    MatchScene s;
+    auto& praise = s.engine.createObject("Awesome");
+    praise.setActive(false);
+    s.gm->AwesomeTextAnim = &praise;
+    AIScript* ai = addOpponent(s, {50, 0, 20});
+    s.play();
+    discAt(s, {50 + ai->CatchRange + 3, 1.5f, 20});
+    if (caught) s.disc->Kill();
+    else GameManager::GameOver = true;
+    const int charge = GameManager::Charge;
+    ai->TryCatch();  // the dive lands wide of a disc that is no longer in play
+    EXPECT_EQ(GameManager::Charge, charge);
+    EXPECT_FALSE(praise.activeSelf()) << "no \"NICE CATCH!\" for the side that lost the point";
+  }
+}
+
 TEST(Opponents, JumpDivesTowardsTheDiscForHalfASecond) {
   MatchScene s;
   AIScript* ai = addOpponent(s, {50, 0, 20});

@@ -103,4 +103,24 @@ TEST_F(ShippedPlay, TheCelebrationSendsTheDiscUpOnce) {
   EXPECT_FALSE(disc->transform().parent()) << "it stays where it fell";
 }
 
+TEST_F(ShippedPlay, TheWonMatchHeadlinePopsOnEveryWonMatch) {
+  GameManager* gm = GameManager::instance;
+  sky::Transform* pop = gm->GameWonUI->transform().find("PopText");
+  ASSERT_NE(pop, nullptr);
+  auto* text = pop->gameObject().getComponentInChildren<sky::Text>(true);
+  for (int match = 0; match < 2; ++match) {
+    SCOPED_TRACE(match);
+    GameManager::PlayerScore = 3;
+    gm->RestartGame();
+    engine.step();
+    EXPECT_TRUE(pop->gameObject().activeInHierarchy());
+    EXPECT_TRUE(text->enabled());
+    EXPECT_FALSE(text->text.empty());
+    seconds(2.0f);
+    EXPECT_FALSE(text->enabled()) << "it has floated and gone";
+    MainMenu::instance->OpenNewGame();  // on to the next match
+    engine.steps(2);
+  }
+}
+
 }  // namespace

@@ -118,4 +118,36 @@ TEST(MotionHints, TheHandSweepsAndThePopTextFloatsThenReturn) {
   EXPECT_EQ(p.t().position(), glm::vec3(0.0f));
 }
 
+TEST(MotionHints, APraiseCutShortByItsScreenDoesNotReplayAndAScreensPopPlaysOnEveryShowing) {
+  for (bool screensPop : {false, true}) {
+    SCOPED_TRACE(screensPop ? "screen's pop" : "praise");
+    sky::Engine engine;
+    auto& screen = engine.createObject("Screen");
+    auto& popObj = engine.createObject("Pop", &screen.transform());
+    auto* text = engine.createObject("Text", &popObj.transform()).addComponent<sky::Text>();
+    auto* pop = popObj.addComponent<TextAnimationScript>();
+    pop->Duration = 1;
+    pop->Texts = {"GREAT WIN!"};
+    pop->ReplayOnShow = screensPop;
+    popObj.setActive(screensPop);  // a praise waits to be activated
+    engine.flushNew();
+    if (!screensPop) popObj.setActive(true);
+    engine.steps(30);
+    screen.setActive(false);  // halfway through the float
+    screen.setActive(true);
+    engine.flushNew();
+    EXPECT_EQ(popObj.activeInHierarchy(), screensPop) << "a praise is over once its screen hid it";
+    if (!screensPop) continue;
+    engine.steps(70);
+    EXPECT_FALSE(text->enabled()) << "done: the text is hidden";
+    EXPECT_TRUE(popObj.activeSelf());
+    text->text.clear();
+    screen.setActive(false);
+    screen.setActive(true);  // the next won match
+    engine.flushNew();
+    EXPECT_TRUE(text->enabled());
+    EXPECT_EQ(text->text, "GREAT WIN!");
+  }
+}
+
 }  // namespace
