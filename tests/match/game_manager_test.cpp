@@ -217,4 +217,64 @@ TEST_F(SessionTest, ResultCallsOfAnEndedPointNeverLand) {
   scene.engine.step();
 }
 
+TEST_F(SessionTest, AScoredPointCelebratesWithFireworksCrowdAndSounds) {
+  auto& fireworks = scene.engine.createObject("Fireworks");
+  fireworks.setActive(false);
+  auto* bang = fireworks.addComponent<sky::AudioSource>();
+  scene.gm->Fireworks = &fireworks;
+  scene.gm->Fireworks1Clip = scene.engine.audio().addClip("Fireworks1", 0.6f);
+  scene.gm->Fireworks2Clip = scene.engine.audio().addClip("Fireworks2", 1.0f);
+  auto* fan = scene.engine.createObject("Fan").addComponent<SpectatorsScript>();
+  scene.gm->Spectators.emplace_back(fan);
+  auto& opponent = scene.engine.createObject("Opponent");
+  opponent.setTag("Opponent");
+  auto* anim = opponent.addComponent<sky::Animator>(match_test::opponentParameters());
+  scene.engine.step();
+  anim->setFloat("MoveX", 1);
+
+  scene.gm->Won();
+  ASSERT_NE(scene.cameraSound->clip, nullptr);
+  EXPECT_EQ(scene.cameraSound->clip->name.rfind("REACTION GOAL ", 0), 0u) << scene.cameraSound->clip->name;
+  EXPECT_NE(scene.cameraSound->clip->name.find_first_of("1234", 14), std::string::npos);
+  EXPECT_TRUE(fireworks.activeSelf());
+  EXPECT_EQ(bang->clip, scene.gm->Fireworks1Clip);
+  EXPECT_EQ(bang->playCount(), 1u);
+  EXPECT_TRUE(fan->isInvoking("PlayAnimation")) << "the crowd starts jumping";
+  EXPECT_EQ(anim->getFloat("MoveX"), 0.0f) << "the opponent stops shuffling";
+  scene.runFor(0.65f);  // the first clip's length
+  EXPECT_EQ(bang->clip, scene.gm->Fireworks2Clip);
+  EXPECT_EQ(bang->playCount(), 2u);
+  scene.gm->Reset();
+  EXPECT_FALSE(fireworks.activeSelf()) << "the next play starts quiet";
+}
+
+TEST_F(SessionTest, SameGameReloadRebuildsThePlayFromItsStart) {
+  auto& menuObj = scene.engine.createObject("MainMenu");
+  MainMenu* menu = menuObj.addComponent<MainMenu>();
+  menu->LostUI = scene.gm->LostUIGO;
+  scene.engine.step();
+  scene.press(540);
+  scene.release(540);
+  scene.mate(0)->ThrowDisc();
+  scene.runFor(0.3f);
+  scene.disc->Kill();
+  scene.runFor(3.05f);
+  ASSERT_TRUE(scene.gm->LostUIGO->activeSelf());
+  const sky::Ref<sky::GameObject> oldLevel(scene.gm->LevelInstantiated.get());
+
+  scene.gm->sameGameReload();
+  EXPECT_FALSE(scene.gm->LostUIGO->activeSelf());
+  EXPECT_FALSE(GameManager::Started || GameManager::GameOver || GameManager::Wonbool);
+  scene.engine.steps(2);
+  EXPECT_FALSE(oldLevel) << "the old level is gone";
+  EXPECT_EQ(scene.engine.findObjectsOfType<SpawnManager>().size(), 1u);
+  EXPECT_EQ(levelName(), "OpponentCount_2-Level 1") << "the same layout entry: the score is 0-1";
+  EXPECT_EQ(GameManager::AIScore, 1) << "the score stands";
+  EXPECT_FALSE(scene.disc->Dead);
+  EXPECT_TRUE(scene.disc->transform().isChildOf(*scene.mate(0)->Hand));
+  EXPECT_EQ(scene.gs->SegmentIndex, 0);
+  scene.engine.destroy(&menuObj);
+  scene.engine.step();
+}
+
 }  // namespace

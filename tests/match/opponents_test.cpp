@@ -168,6 +168,39 @@ TEST(Opponents, RunnersAndTheGoalkeeperMeasureOnTheirOwnHeight) {
   EXPECT_EQ(keeper->enemyType, EnemyType::GoUpToPlayer) << "9.9 along the ground";
 }
 
+TEST(Opponents, TurnOnZoneSwitchesOnTheZoneOfTheCurrentThrowerOnly) {
+  MatchScene s;
+  s.engine.registerTemplate("Guarded", [](sky::World& w) -> sky::GameObject& {
+    auto& zone = w.createObject("Guarded");
+    for (int i = 0; i < 2; ++i) {
+      auto& o = w.createObject("Opponent", &zone.transform());
+      o.setTag("Opponent");
+      o.addComponent<AIScript>();
+    }
+    return zone;
+  });
+  s.gm->Zones = {"Guarded"};
+  s.play();
+  auto* spawn = s.engine.findObjectOfType<SpawnManager>();
+  ASSERT_EQ(spawn->ZoneInstances.size(), 2u);  // the first layout entry has two zones (fixture)
+  auto opponents = [&](size_t zone) { return spawn->ZoneInstances[zone]->getComponentsInChildren<AIScript>(); };
+  // The camera's idle phase at the level's start switched on zone 0 for the first thrower.
+  for (AIScript* ai : opponents(0)) {
+    EXPECT_TRUE(ai->TurnedOn);
+    EXPECT_EQ(ai->Player.get(), s.mate(0));
+  }
+  for (AIScript* ai : opponents(1)) EXPECT_FALSE(ai->TurnedOn);
+  s.gs->SegmentIndex = 1;
+  s.gs->TurnOnZone();
+  for (AIScript* ai : opponents(1)) {
+    EXPECT_TRUE(ai->TurnedOn);
+    EXPECT_EQ(ai->Player.get(), s.mate(1));
+  }
+  s.gs->SegmentIndex = 2;  // the last receiver's segment has no zone: nothing happens
+  s.gs->TurnOnZone();
+  for (AIScript* ai : opponents(1)) EXPECT_EQ(ai->Player.get(), s.mate(1));
+}
+
 TEST(Opponents, CatchesTheDiscWithinCatchDistance) {
   struct Case {
     float distance;

@@ -123,4 +123,19 @@ TEST_F(ShippedPlay, TheWonMatchHeadlinePopsOnEveryWonMatch) {
   }
 }
 
+TEST_F(ShippedPlay, TryagainReloadsTheGameSceneAndTheMatchStateStays) {
+  const sky::Ref<sky::GameObject> oldSession(&GameManager::instance->gameObject());
+  GameManager::PlayerScore = 2;
+  GameManager::AIScore = 1;
+  GameManager::instance->Tryagain();
+  engine.steps(3);
+  EXPECT_FALSE(oldSession) << "the scene was built afresh";
+  ASSERT_NE(GameManager::instance, nullptr);
+  ASSERT_NE(GameScript::instance, nullptr);
+  EXPECT_GE(GameScript::instance->segmentCount(), 1) << "with a level to play";
+  EXPECT_EQ(GameManager::PlayerScore, 2) << "the match statics keep their values";
+  EXPECT_EQ(GameManager::AIScore, 1);
+  EXPECT_FALSE(GameManager::Started);
+}
+
 }  // namespace
