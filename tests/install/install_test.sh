@@ -27,7 +27,8 @@ play() {  # play NAME BIN: two matches headless from an unrelated folder, in a f
   out="$(cd "$tmp/elsewhere" && "$bin" --headless --autoplay --matches 2 --seed 1 --services offline \
     --data-dir "$tmp/data-$name" 2>&1)"
   code=$?
-  if [ $code -ne 0 ] || ! grep -q '"matches":2,' <<<"$out" || ! grep -q '"log_errors":0' <<<"$out"; then
+  if [ $code -ne 0 ] || ! grep -q '"matches":2,' <<<"$out" || ! grep -q '"log_errors":0' <<<"$out" ||
+    grep -q '^error:' <<<"$out"; then
     fail "$name: exit $code, output: $(head -c 800 <<<"$out")"
   else
     ok "$name"
