@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "app/asset_paths.h"
-
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
