@@ -36,9 +36,9 @@ set(CPACK_PACKAGE_NAME skydisc)
 set(CPACK_PACKAGE_VENDOR "Skydisc developers")
 set(CPACK_PACKAGE_CONTACT "Skydisc developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D disc-passing sports game for touch screens and the desktop")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Pass the disc down the field past the other team's zones: press, drag sideways to bend the aim\n"
-    "curve and release to throw. Matches go to three points and won matches climb seven leagues.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Pass the disc down the field past the other team's zones: press, drag sideways to bend the "
+       "aim curve and release to throw. Matches go to three points and won matches climb seven leagues.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
