@@ -4,6 +4,9 @@
 # `cpack -G DEB` makes a Debian package of the same tree (scripts/package builds and checks it).
 # The font comes from the system (fonts-dejavu-core), found the same way as in a build.
 set(SKY_APP_ID org.skydisc.Skydisc)
+if(NOT TARGET skydisc)  # a build without the desktop program (the browser's) installs nothing here
+  return()
+endif()
 
 install(TARGETS skydisc RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION share/skydisc/assets)
