@@ -146,6 +146,8 @@ void checkLine(const Json& line, long long& levels, int tableSize, TraceReport& 
                                     " points; the lines ", r.matches, ", ", r.matchesWon, ", ", r.pointsWon));
     r.gameSeconds = line.value("game_seconds", 0.0);
     r.staleScreens = line.value("stale_screens", 0);
+    if (r.staleScreens > 0)
+      r.problems.push_back(sky::str(r.staleScreens, " result screens showed for a point that was no longer current"));
     r.wallSecondsWaiting = line.value("wall_seconds_waiting", 0.0);
     if (line.contains("ads")) {
       const Json& a = line["ads"];
