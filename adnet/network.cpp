@@ -79,7 +79,9 @@ struct Core {
         continue;
       }
       if (tasks.front().due > Clock::now()) {
-        wake.wait_until(lock, tasks.front().due);
+        // A copy: a task posted while this thread waits may move the queue's storage.
+        const Clock::time_point due = tasks.front().due;
+        wake.wait_until(lock, due);
         continue;
       }
       std::pop_heap(tasks.begin(), tasks.end(), std::greater<>());
