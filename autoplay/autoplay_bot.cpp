@@ -7,15 +7,15 @@
 #include <string_view>
 #include <variant>
 
+#include "adnet/adnet.h"
 #include "content/navigation.h"
 #include "content/store_flow.h"
 #include "content/store_navigation.h"
 #include "content/store_screens.h"
-#include "engine/log/log.h"
-#include "adnet/adnet.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 #include "match/ai_script.h"

@@ -1,7 +1,8 @@
 // The autoplay bot: plays the game the way a finger does. It reads what is on the screen (which
 // controls are shown, where the team-mates and opponents stand) and answers only through the input
 // layer: presses at the centre of a control through Ui::press, and press-drag-release on the
-// field through the pointer. It never sets game state.
+// field through the pointer. It never sets game state. Like a player it takes every video offer it
+// meets while a rewarded video is loaded (so only online), and rests while an advert is on screen.
 #pragma once
 
 #include <cstdint>

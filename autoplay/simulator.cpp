@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/stale_screens.h"
+#include "autoplay/wall_pacer.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
@@ -16,8 +18,6 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/sub_class.h"
-#include "autoplay/stale_screens.h"
-#include "autoplay/wall_pacer.h"
 #include "progress/game_enums.h"
 #include "progress/main_menu.h"
 #include "services/plugin_host.h"
