@@ -150,7 +150,9 @@ sky::Routine PluginManager::HitServer() {
     sky::log::info(sky::str("server time: ", request->error(), "; using the device clock"));
     currentDateTime = DateTime::deviceNow();
   } else {
-    currentDateTime = StringToDateTime(request->text());
+    const std::string text = request->text();
+    if (services::parseTimeText(text)) sky::log::info(sky::str("server time: ", text, " from ", address));
+    currentDateTime = StringToDateTime(text);  // an unreadable answer logs and gives the device clock
   }
 }
 
