@@ -4,7 +4,8 @@
 // --start is a copy of the data folder taken before the run (none: the run began on a fresh
 // folder); --allow names an error line the run provoked on purpose (a fragment of its text).
 // --online: the run played with the plug-in layer online (--services local): the probe must have
-// answered, and interstitials and rewards that paid cash must be in the trace.
+// answered and the server time been read, and interstitials and rewards that paid cash must be in
+// the trace.
 // Prints the figures and every broken invariant; exits 1 when one is broken, 2 on a bad call.
 #include <cstdio>
 #include <fstream>
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     const std::string text((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
     if (text.find("connectivity: ") == std::string::npos || text.find(" answered") == std::string::npos)
       report.problems.push_back("online: the log does not say the probe answered");
+    if (text.find("server time: ") == std::string::npos) report.problems.push_back("online: the server time was not read");
     if (!report.adsSeen) report.problems.push_back("online: no line reports \"ads\"");
     if (report.interstitials == 0) report.problems.push_back("online: no interstitial was shown");
     if (report.rewards == 0 || report.rewardsPaid == 0)
