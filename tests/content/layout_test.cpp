@@ -1,0 +1,140 @@
+// Every screen the bot meets on a walk from a fresh install, checked for text that does not fit,
+// overlapping controls, widgets off the canvas, covered text and a toast over a control; and the
+// check itself on small widget trees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "content/game_content.h"
+#include "content/screen_kit.h"
+#include "content/screen_walk.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/log/log.h"
+#include "engine/ui/layout_check.h"
+#include "services/plugin_host.h"
+#include "tests/content/content_fixture.h"
+
+namespace {
+
+using Kind = sky::LayoutFault::Kind;
+
+std::vector<Kind> kindsOf(const sky::World& w) {
+  std::vector<Kind> out;
+  for (const sky::LayoutFault& f : sky::checkLayout(w, {{"Toast"}})) out.push_back(f.kind);
+  return out;
+}
+
+TEST(LayoutCheck, FindsEachFaultOnASmallScreen) {
+  struct Case {
+    const char* what;
+    std::function<void(sky::World&, sky::GameObject&)> build;
+    std::vector<Kind> expected;
+  };
+  const std::vector<Case> cases{
+      {"a label that fits", [](sky::World& w, sky::GameObject& c) { kit::text(w, c, "T", "PLAY", {0.5f, 0.5f}, {0, 0}, {300, 80}, 60); }, {}},
+      {"a word wider than its box",
+       [](sky::World& w, sky::GameObject& c) { kit::text(w, c, "T", "UNSTOPPABLE", {0.5f, 0.5f}, {0, 0}, {200, 400}, 60); },
+       {Kind::TextTooWide}},
+      {"a line that wraps in a one-line box",
+       [](sky::World& w, sky::GameObject& c) { kit::text(w, c, "T", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {300, 80}, 60); },
+       {Kind::TextTooTall}},
+      {"two controls on one spot",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::button(w, c, "A", "", {0.5f, 0.5f}, {0, 0}, {300, 150});
+         kit::button(w, c, "B", "", {0.5f, 0.5f}, {100, 50}, {300, 150});
+       },
+       {Kind::Overlap}},
+      {"half off the canvas", [](sky::World& w, sky::GameObject& c) { kit::image(kit::rect(w, c, "I", {0, 0}, {0, 0}, {200, 200}), "star"); },
+       {Kind::OffCanvas}},
+      {"a picture over a text",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::text(w, c, "T", "LET GO TO THROW", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40);
+         kit::image(kit::rect(w, c, "Hand", {0.5f, 0.5f}, {0, 0}, {110, 110}), "icon_play");
+       },
+       {Kind::Covered}},
+      {"a text across a picture's edge",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::image(kit::rect(w, c, "Star", {0.5f, 0.5f}, {0, 60}, {120, 120}), "star");
+         kit::text(w, c, "T", "GREAT WIN!", {0.5f, 0.5f}, {0, 0}, {800, 120}, 70);
+       },
+       {Kind::Overlap}},
+      {"a digit strip spilling from its window, unclipped and clipped",
+       [](sky::World& w, sky::GameObject& c) {
+         auto& window = kit::rect(w, c, "Window", {0.5f, 0.5f}, {0, 0}, {110, 110});
+         auto& strip = kit::rect(w, window, "Strip", {0.5f, 0.5f}, {0, -150}, {100, 400});
+         for (int d = 0; d < 4; ++d) kit::text(w, strip, sky::str("D", d), std::to_string(d), {0.5f, 0.5f}, {0, 150.0f - 100 * d}, {100, 100}, 80);
+         kit::button(w, c, "Next", "", {0.5f, 0.5f}, {0, -260}, {300, 100});
+         auto& clipped = kit::rect(w, c, "Clipped", {0.5f, 0.5f}, {300, 0}, {110, 110});
+         clipped.getComponent<sky::UIRect>()->clipChildren = true;
+         auto& strip2 = kit::rect(w, clipped, "Strip", {0.5f, 0.5f}, {0, -150}, {100, 400});
+         for (int d = 0; d < 4; ++d) kit::text(w, strip2, sky::str("D", d), std::to_string(d), {0.5f, 0.5f}, {0, 150.0f - 100 * d}, {100, 100}, 80);
+         kit::button(w, c, "Next2", "", {0.5f, 0.5f}, {300, -260}, {300, 100});
+       },
+       {Kind::Covered, Kind::Covered}},  // the unclipped 2 and 3 under the button; the clipped strip shows only its 0
+      {"a toast over a control",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::button(w, c, "B", "GO", {0.5f, 0.0f}, {0, 300}, {440, 150});
+         auto& toast = kit::canvas(w, "Toast", 1000);
+         kit::image(kit::rect(w, toast, "Panel", {0.5f, 0.0f}, {0, 320}, {900, 140}), "white", kit::kDim);
+       },
+       {Kind::OverlayOverControl}},
+  };
+  for (const Case& c : cases) {
+    sky::World w;
+    auto& canvas = kit::canvas(w, "Canvas", 0);
+    c.build(w, canvas);
+    std::vector<std::string> found;
+    for (const sky::LayoutFault& f : sky::checkLayout(w, {{"Toast"}})) found.push_back(f.describe());
+    EXPECT_EQ(kindsOf(w), c.expected) << c.what << ":\n" << testing::PrintToString(found);
+  }
+}
+
+TEST(LayoutCheck, WrapsAndMeasuresLikeTheFrontEnd) {
+  // A space is a third of the size, capitals about two thirds.
+  EXPECT_NEAR(sky::textLineWidth(" ", 100, false), 27.3f, 0.1f);
+  EXPECT_GT(sky::textLineWidth("W", 100, true), sky::textLineWidth("W", 100, false));
+  EXPECT_EQ(sky::textLineWidth("\xE2\x98\x85", 50, false), 50.0f);  // one star, three bytes
+  const auto width = [](std::string_view s) { return static_cast<float>(s.size()); };
+  EXPECT_EQ(sky::wrapLines("AB CD EF", 5, width), (std::vector<std::string>{"AB CD", "EF"}));
+  EXPECT_EQ(sky::wrapLines("ABCDEFG", 3, width), (std::vector<std::string>{"ABCDEFG"}));
+  EXPECT_EQ(sky::wrapLines("A\nB", 0, width), (std::vector<std::string>{"A", "B"}));
+}
+
+// The game with its plug-in layer offline (no adverts, so the free cash shows the missing network's
+// toast) on a fresh data folder.
+TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
+  content_test::resetStatics();
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skydisc_layout_test";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  auto engine = std::make_unique<sky::Engine>();
+  engine->random().setSeed(3);
+  GameSettings settings;
+  settings.assetsDir = SKY_SOURCE_DIR "/assets";
+  settings.dataDir = data;
+  settings.services = "offline";
+  settings.headless = true;
+  std::unique_ptr<services::PluginHost> host = registerGameContent(*engine, settings);
+  engine->loadSceneNow(engine->sceneNames().front());
+
+  std::map<std::string, std::vector<std::string>> faults;
+  WalkOptions options;
+  options.seed = 3;
+  const std::vector<std::string> missing = walkScreens(*engine, [&](const std::string& stop) {
+    for (const sky::LayoutFault& f : sky::checkLayout(*engine, {{"ToastPopUp"}})) faults[stop].push_back(f.describe());
+  }, options);
+  engine.reset();
+  host.reset();
+  std::filesystem::remove_all(data);
+
+  EXPECT_EQ(missing, std::vector<std::string>{"advert"}) << "offline, no advert shows; every other stop is reached";
+  std::ostringstream report;
+  for (const auto& [stop, list] : faults)
+    for (const std::string& f : list) report << stop << ": " << f << "\n";
+  EXPECT_TRUE(faults.empty()) << report.str();
+}
+
+}  // namespace
