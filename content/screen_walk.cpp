@@ -6,7 +6,7 @@
 #include "adnet/adnet.h"
 #include "content/autoplay_bot.h"
 #include "content/navigation.h"
-#include "content/store_screens.h"
+#include "content/screens/screens.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"

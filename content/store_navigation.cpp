@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/store_flow.h"
-#include "content/store_screens.h"
+#include "content/screens/screens.h"
 
 namespace {
 

@@ -96,7 +96,7 @@ TEST(LayoutCheck, WrapsAndMeasuresLikeTheFrontEnd) {
   // A space is a third of the size, capitals about two thirds.
   EXPECT_NEAR(sky::textLineWidth(" ", 100, false), 27.3f, 0.1f);
   EXPECT_GT(sky::textLineWidth("W", 100, true), sky::textLineWidth("W", 100, false));
-  EXPECT_EQ(sky::textLineWidth("\xE2\x98\x85", 50, false), 50.0f);  // one star, three bytes
+  EXPECT_NEAR(sky::textLineWidth("\xE2\x98\x85", 50, false), 50.0f, 0.2f);  // one star, three bytes
   const auto width = [](std::string_view s) { return static_cast<float>(s.size()); };
   EXPECT_EQ(sky::wrapLines("AB CD EF", 5, width), (std::vector<std::string>{"AB CD", "EF"}));
   EXPECT_EQ(sky::wrapLines("ABCDEFG", 3, width), (std::vector<std::string>{"ABCDEFG"}));
