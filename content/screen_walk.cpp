@@ -188,6 +188,8 @@ class Walk {
     bool ladderSet = false, topSet = false;
     while (!outOfTime() && !std::all_of(stops.begin(), stops.end(), [&](const PlayStop& s) { return seen_.count(s.name); })) {
       gm = GameManager::instance;
+      // An advert between points is watched to its end and closed, as a player would.
+      if (options_.adverts && options_.adverts->shown()) options_.adverts->finishShown(true);
       bool holding = false;
       for (PlayStop& s : stops) {
         if (seen_.count(s.name) || !s.ready()) {
