@@ -182,6 +182,7 @@ void GameManager::Reset() {
   if (disc) {
     if (auto* body = disc->gameObject().getComponent<sky::RigidBody>()) body->setKinematic(true);
     disc->Dead = false;
+    disc->HitWall = false;
     // A reset during a flight (the next point pressed while a pass was under way) cancels the
     // arrival below; the flight must end with it, or no later throw could start.
     disc->Flying = false;
@@ -296,7 +297,7 @@ void GameManager::RestartGame() {
     {
       // The three progress values of a won match survive or vanish together.
       sky::PrefBatch batch(prefs);
-      increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), 3);
+      increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), kLevelsPerWin);
       prefs.setInt(GameEnums::LEVELSCOMPLETED, increaseLevel);
       tournamentGames = saturatingAdd(prefs.getInt(GameEnums::TOURNAMENT_GAMES), 1);
       prefs.setInt(GameEnums::TOURNAMENT_GAMES, tournamentGames);

@@ -1,5 +1,6 @@
 #include "content/screens/screens.h"
 
+#include "content/loss_callout.h"
 #include "content/screen_kit.h"
 #include "content/screens/screen_parts.h"
 #include "engine/core/world.h"
@@ -29,17 +30,21 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
     ad.setActive(false);
     h.aiDots.emplace_back(&ad);
   }
-  h.levelNumber = kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {0, -230}, {500, 60}, 44);
+  // Under the score bar, clear of the field: the player's level and the hammer charge on one row,
+  // the passes of this point on the next; the team-mates near the camera stay free below.
+  h.levelNumber = kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {-280, -232}, {420, 56}, 42);
+  h.levelNumber->bold = true;
 
-  auto& meter = kit::rect(w, hud, "ChargeMeter", {0.0f, 0.0f}, {290, 120}, {460, 60});
+  auto& meter = kit::rect(w, hud, "ChargeMeter", {0.5f, 1.0f}, {250, -232}, {440, 56});
   kit::image(meter, "panel_dark");
-  auto& fillObj = kit::rect(w, meter, "Fill", {0.5f, 0.5f}, {0, 0}, {440, 44});
+  auto& fillObj = kit::rect(w, meter, "Fill", {0.5f, 0.5f}, {0, 0}, {424, 40});
   h.charge = kit::image(fillObj, "gradient", {1.0f, 0.45f, 0.1f, 1.0f});
   h.charge->fillMethod = sky::FillMethod::Horizontal;
   h.charge->fillAmount = 0;
-  kit::text(w, meter, "ChargeLabel", "HAMMER", {0.5f, 1.0f}, {0, 24}, {300, 40}, 30);
+  kit::text(w, meter, "ChargeLabel", "HAMMER", {0.5f, 0.5f}, {0, 0}, {424, 40}, 30)->bold = true;
 
-  auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {0, -290}, {700, 24});
+  kit::text(w, hud, "PassesLabel", "PASSES", {0.5f, 1.0f}, {-400, -300}, {200, 40}, 28);
+  auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {80, -300}, {720, 24});
   kit::image(progress, "panel_dark");
   h.slider = progress.addComponent<sky::Slider>();
   h.slider->interactable = false;
@@ -51,6 +56,15 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
   kit::text(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 0}, {700, 160}, 110, kit::kGold)->bold = true;
   awesome.setActive(false);
   h.awesome = &awesome;
+  // Why the pass was lost, the moment it is.
+  auto& loss = kit::rect(w, hud, "LossCallout", {0.5f, 0.5f}, {0, 480}, {620, 170});
+  kit::image(loss, "panel_dark", {1, 1, 1, 0.85f});
+  sky::Text* lossText = kit::text(w, loss, "Text", LossCallout::kCaught, {0.5f, 0.5f}, {0, 0}, {600, 150}, 110, kit::kRed);
+  lossText->bold = true;
+  loss.setActive(false);
+  auto* callout = hud.addComponent<LossCallout>();
+  callout->callout = &loss;
+  callout->text = lossText;
   hud.setActive(false);
   return h;
 }
@@ -63,7 +77,9 @@ void addMatchHints(sky::World& w) {
     kit::text(w, second, "Text", "LET GO TO THROW", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40, kit::kGold);
     second.setActive(false);
     hint->HelpTxt2 = &second;
-    auto& hand = kit::rect(w, *help, "HandSymbol", {0.5f, 0.5f}, {0, 0}, {110, 110});
+    // The hand sweeps on its own line above the words.
+    auto& track = kit::rect(w, *help, "HandTrack", {0.5f, 0.5f}, {0, 110}, {900, 110});
+    auto& hand = kit::rect(w, track, "HandSymbol", {0.5f, 0.5f}, {0, 0}, {110, 110});
     kit::image(hand, "icon_play", {1, 1, 1, 0.9f});
     hint->HandSymbol = &hand;
   }

@@ -1,0 +1,48 @@
+// What the play screen says the moment a pass is lost.
+#include <gtest/gtest.h>
+
+#include "content/autoplay_bot.h"
+#include "content/loss_callout.h"
+#include "content/navigation.h"
+#include "engine/physics/collider.h"
+#include "match/disc_script.h"
+#include "tests/content/content_fixture.h"
+
+namespace {
+
+const sky::Text* callout(sky::World& w) {
+  const sky::GameObject* go = findControl(w, "GameUI/LossCallout/Text");
+  return go && go->activeInHierarchy() ? go->getComponent<sky::Text>() : nullptr;
+}
+
+// A pass taken by an opponent, then one that meets the boards: each is named on the frame after it,
+// and the callout is gone once the next play starts.
+TEST(LossCallout, NamesEachLostPassAtOnce) {
+  content_test::Game g(5);
+  AutoplayBot bot(*g.engine, BotSkill::Random, 5);
+  sky::Collider* wall = g.engine->find("Wall_Left")->getComponent<sky::Collider>();
+  ASSERT_NE(wall, nullptr);
+  int caught = 0, walls = 0;
+  bool wasLost = false;
+  for (int frame = 0; frame < 60 * 60 * 20 && (caught == 0 || walls == 0); ++frame) {
+    bot.act();
+    g.engine->step();
+    DiscScript* disc = GameScript::instance ? GameScript::instance->Disc : nullptr;
+    // Once a catch has been seen, the next flight is sent into the boards.
+    if (caught > 0 && disc && disc->Flying && !GameManager::GameOver) disc->onCollisionEnter(*wall);
+    const bool lost = GameManager::GameOver && !GameManager::Wonbool && disc && disc->Dead;
+    if (lost && !wasLost) {
+      g.engine->step();  // the frame after the loss
+      const sky::Text* t = callout(*g.engine);
+      ASSERT_NE(t, nullptr) << "nothing said at frame " << frame;
+      EXPECT_EQ(t->text, disc->HitWall ? LossCallout::kWall : LossCallout::kCaught);
+      (disc->HitWall ? walls : caught) += 1;
+    }
+    if (!GameManager::GameOver && GameManager::Started) EXPECT_EQ(callout(*g.engine), nullptr) << "frame " << frame;
+    wasLost = lost;
+  }
+  EXPECT_GT(caught, 0);
+  EXPECT_GT(walls, 0);
+}
+
+}  // namespace
