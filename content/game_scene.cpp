@@ -242,7 +242,7 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   sky::GameObject& penaltyWon = buildPenaltyScreen(w, canvas, true);
   sky::GameObject& penaltyLost = buildPenaltyScreen(w, canvas, false);
   auto& chests = kit::screen(w, canvas, "ChestBoxesParent", false, {0.05f, 0.05f, 0.1f, 0.9f});
-  sky::Text* money2 = kit::text(w, gameWon, "moneyText2", "0", {1.0f, 1.0f}, {-160, -80}, {260, 90}, 54, kit::kGold);
+  sky::Text* money2 = kit::wallet(w, gameWon, "moneyText2", kit::kCashIcon);
   // Settings and the roster draw over everything else.
   menuScreens.characters->transform().setParent(&canvas.transform(), false);
   menuScreens.settings->transform().setParent(&canvas.transform(), false);

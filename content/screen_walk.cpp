@@ -123,7 +123,7 @@ class Walk {
     stop("disc_bought");
     press("DiscShop/Skins/Skin_1");
     press("DiscShop/CloseBtn");
-    panel("MainMenuUI/LeagueBtn", kTournamentScreen, "tournament_details", "TournamentDetailsUI/CloseBtn");
+    panel("MainMenuUI/LeagueBtn", kTournamentScreen, "tournament_details", "TournamentDetailsUI/LeaguePanel/CloseBtn");
     // Free cash: a rewarded advert when one can be shown, then the toast of the reward (or of the
     // missing network).
     press("MainMenuUI/FreeCashBtn");

@@ -1,5 +1,7 @@
 #include "progress/main_menu.h"
 
+#include "progress/amount_text.h"
+
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -274,7 +276,7 @@ void MainMenu::RefreshCurrency() {
 }
 
 void MainMenu::CharPercentFill(int newValue) {
-  const std::string text = std::to_string(newValue);
+  const std::string text = amountText(newValue);
   for (sky::Text* t : {moneyText, moneyText1, moneyText2})
     if (t) t->text = text;
 }

@@ -68,7 +68,7 @@ Panel scenePanel(sky::World& w, const std::string& screen) {
 void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
   auto& panel = kit::rect(w, screen, "LeaguePanel", {0.5f, 0.5f}, {0, 150}, {900, 520});
   kit::image(panel, "panel");
-  kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -60}, {800, 80}, 56);
+  kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -60}, {800, 80}, 56)->bold = true;
   auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
   kit::image(bar, "gradient", kit::kGreen)->fillMethod = sky::FillMethod::Horizontal;
   for (int i = 0; i < 3; ++i) {
@@ -88,7 +88,8 @@ void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
   tint.setActive(false);
   auto& unlocked = kit::rect(w, screen, "NewTournamentUnlocked", {0.5f, 0.5f}, {0, 150}, {900, 700});
   kit::image(unlocked, "panel", kit::kWhite, true);
-  kit::text(w, unlocked, "Text", "NEW LEAGUE UNLOCKED!", {0.5f, 1.0f}, {0, -80}, {850, 90}, 60, kit::kGold);
+  // Room on one line for the longer headline, "CHAMPIONS! DEFEND YOUR TITLE".
+  kit::text(w, unlocked, "Text", "NEW LEAGUE UNLOCKED!", {0.5f, 1.0f}, {0, -80}, {840, 80}, 48, kit::kDeepGold)->bold = true;
   auto& newTrophies = kit::rect(w, unlocked, "NewTrofy", {0.5f, 0.5f}, {0, 0}, {260, 260});
   for (int l = 0; l < 8; ++l) {
     auto& t = kit::rect(w, newTrophies, sky::str("Trophy_", l), {0.5f, 0.5f}, {0, 0}, {260, 260});
@@ -100,9 +101,9 @@ void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
 
 void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kTournamentScreen, false);
-  auto& panel = kit::rect(w, s, "LeaguePanel", {0.5f, 0.5f}, {0, 100}, {900, 700});
+  auto& panel = kit::rect(w, s, "LeaguePanel", {0.5f, 0.5f}, {0, 60}, {900, 800});
   kit::image(panel, "panel", kit::kWhite, true);
-  kit::text(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70, kit::kGold)->bold = true;
+  kit::text(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70, kit::kDeepGold)->bold = true;
   auto* d = s.addComponent<TournamentDetails>();
   d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kit::kInk);
   auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
@@ -130,7 +131,7 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   drawn.trophies = d->Trofy;
   panelBackground(w, panel, drawn);
   panelOnTop(drawn, {});
-  kit::button(w, s, "CloseBtn", "CLOSE", {0.5f, 0.5f}, {0, -400}, {500, 140}, kit::kGrey, "icon_close");
+  kit::button(w, panel, "CloseBtn", "CLOSE", {0.5f, 0.0f}, {0, 100}, {460, 130}, kit::kGrey, "icon_close");
 }
 
 }  // namespace screens

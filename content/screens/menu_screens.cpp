@@ -41,10 +41,7 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   auto& menu = kit::screen(w, canvas, "MainMenuUI", true, {0.05f, 0.1f, 0.25f, 0.45f});
   m.menu = &menu;
   kit::text(w, menu, "Title", "SKYDISC", {0.5f, 1.0f}, {0, -300}, {1000, 220}, 190, kit::kGold)->bold = true;
-  auto& wallet = kit::rect(w, menu, "Wallet", {1.0f, 1.0f}, {-190, -80}, {320, 100});
-  kit::image(wallet, "panel_dark");
-  kit::image(kit::rect(w, wallet, "Coin", {0.0f, 0.5f}, {55, 0}, {70, 70}), "coin");
-  m.money = kit::text(w, wallet, "moneyText", "0", {0.5f, 0.5f}, {30, 0}, {220, 90}, 54, kit::kGold);
+  m.money = kit::wallet(w, menu, "moneyText", kit::kCashIcon);
   kit::button(w, menu, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 80}, {640, 190}, kit::kGreen, "icon_play");
   kit::button(w, menu, "PenaltyBtn", "PENALTY", {0.5f, 0.5f}, {0, -120}, {640, 150}, kit::kBlue, "icon_penalty");
   auto& shot = kit::button(w, menu, "ShotPowerBtn", "SHOT POWER", {0.5f, 0.5f}, {0, -300}, {640, 150}, kit::kGold);
@@ -55,8 +52,8 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
 
   auto& characters = kit::screen(w, canvas, "CharacterSelection", false, {0.05f, 0.05f, 0.1f, 0.95f});
   m.characters = &characters;
-  kit::text(w, characters, "Title", "CHARACTERS", {0.5f, 1.0f}, {0, -150}, {900, 150}, 100, kit::kGold);
-  m.money1 = kit::text(w, characters, "moneyText1", "0", {1.0f, 1.0f}, {-160, -80}, {260, 90}, 54, kit::kGold);
+  kit::text(w, characters, "Title", "CHARACTERS", {0.5f, 1.0f}, {0, -175}, {700, 100}, 86, kit::kGold)->bold = true;
+  m.money1 = kit::wallet(w, characters, "moneyText1", kit::kCashIcon);
   kit::button(w, characters, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
 
   auto& settings = kit::screen(w, canvas, "SettingsPopup", false);

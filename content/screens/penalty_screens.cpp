@@ -1,5 +1,6 @@
 #include "content/screens/screens.h"
 
+#include "content/reward_pop.h"
 #include "content/screen_kit.h"
 #include "content/navigation.h"
 #include "content/screens/screen_parts.h"
@@ -49,8 +50,16 @@ void wirePenaltyScreens(sky::World& w) {
     // The chest copy takes the place of the button's own picture; the button stays as the tap area.
     if (sky::GameObject* pic = findControl(w, "PenalityWonUI/TapBtn/Chest")) pic->setActive(false);
     if (auto* face = s->TapBtn ? s->TapBtn->getComponent<sky::Image>() : nullptr) face->color.a = 0.0f;
-    if (sky::GameObject* label = findControl(w, "PenalityWonUI/TapBtn/Label"))
-      label->transform().setLocalPosition({0.0f, -300.0f, 0.0f});
+    // The label on one line under the chest, not the button's own 200 px wrapping behind it.
+    if (sky::GameObject* label = findControl(w, "PenalityWonUI/TapBtn/Label")) {
+      label->transform().setLocalPosition({0.0f, -200.0f, 0.0f});
+      label->getComponent<sky::UIRect>()->sizeDelta = {500, 90};
+      label->getComponent<sky::Text>()->fontSize = 64;
+    }
+    // Opening the chest rings.
+    auto* pop = pw->addComponent<RewardPop>();
+    pop->watched.push_back({s->TapBtn, false, {}});
+    pop->clip = "reward_chime";
   }
   if (sky::GameObject* pl = child(w, "PenalityLostUI")) pl->addComponent<PenalityLooseScript>();
 }

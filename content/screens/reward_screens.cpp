@@ -1,5 +1,6 @@
 #include "content/screens/screens.h"
 
+#include "content/reward_pop.h"
 #include "content/screen_kit.h"
 #include "content/screens/screen_parts.h"
 #include <cmath>
@@ -51,13 +52,14 @@ void buildChestBoxes(sky::World& w) {
     kit::image(box, "panel", kit::kWhite, /*raycast=*/true);
     box.addComponent<sky::Button>();
     kit::image(kit::rect(w, box, "Closed", {0.5f, 0.5f}, {0, 0}, {240, 210}), "chest_closed");
+    // An opened box glows gold, with the open chest and what it held.
     auto& opened = kit::rect(w, box, "Opened", {0.5f, 0.5f}, {0, 0}, {280, 280});
-    kit::image(kit::rect(w, opened, "Chest", {0.5f, 0.5f}, {0, 20}, {240, 210}), "chest_open");
+    kit::image(kit::rect(w, opened, "Glow", {0.5f, 0.5f}, {0, 0}, {280, 280}), "panel", kit::kGold);
+    kit::image(kit::rect(w, opened, "Chest", {0.5f, 0.5f}, {0, 40}, {210, 180}), "chest_open");
     // The amount sits on a dark badge, so it still reads once the locked grid is greyed.
-    auto& badge = kit::rect(w, opened, "Badge", {0.5f, 0.0f}, {0, 44}, {200, 76});
+    auto& badge = kit::rect(w, opened, "Badge", {0.5f, 0.0f}, {0, 44}, {230, 76});
     kit::image(badge, "panel_dark");
-    auto* amount = kit::text(w, badge, "Amount", "0", {0.5f, 0.5f}, {0, 0}, {200, 76}, 60, kit::kGold);
-    amount->bold = true;
+    sky::Text* amount = kit::amount(w, badge, "0", kit::kCashIcon, {230, 76}, 56);
     boxes->Bonus_Text.push_back(amount);
     opened.setActive(false);
     boxes->Box_Parent.emplace_back(&box);
@@ -66,6 +68,10 @@ void buildChestBoxes(sky::World& w) {
                                  "icon_video");
   boxes->NoThanksBtn =
       &kit::button(w, *screen, "NoThanksBtn", "NO THANKS", {0.5f, 0.0f}, {250, 300}, {440, 150}, kit::kGrey);
+  auto* pop = screen->addComponent<RewardPop>();
+  for (auto& box : boxes->Box_Parent)
+    if (sky::Transform* o = box ? box->transform().find("Opened") : nullptr) pop->watched.push_back({&o->gameObject(), true, {}});
+  pop->clip = "reward_coins";
   auto* parent = screen->addComponent<chestBoxParent>();
   parent->chestBoxes = &grid;
 }
@@ -86,23 +92,28 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
     auto& face = kit::rect(w, slot, "FaceUp", {0.5f, 0.5f}, {0, 0}, {300, 440});
     kit::image(face, "card");
     kit::image(kit::rect(w, face, "Coin", {0.5f, 0.5f}, {0, 60}, {120, 120}), "coin");
-    p->Bonus_Text.push_back(kit::text(w, face, "Amount", "0", {0.5f, 0.5f}, {0, -80}, {280, 100}, 80, kit::kGold));
+    sky::Text* amount = kit::text(w, face, "Amount", "0", {0.5f, 0.5f}, {0, -80}, {280, 100}, 80, kit::kDeepGold);
+    amount->bold = true;
+    p->Bonus_Text.push_back(amount);
     face.setActive(false);
     *up[n] = &face;
     *open[n] = &kit::button(w, s, sky::str("open", n + 1), "FREE", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170},
                             {280, 130}, kit::kGreen);
-    auto& v = kit::button(w, s, sky::str("video", n + 1), "", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170}, {280, 130},
+    auto& v = kit::button(w, s, sky::str("video", n + 1), "OPEN", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170}, {280, 130},
                           kit::kBlue, "icon_video");
     v.setActive(false);
     *video[n] = &v;
   }
   kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 250}, {560, 150}, kit::kGrey, "icon_next");
+  auto* pop = s.addComponent<RewardPop>();
+  for (auto* face : up) pop->watched.push_back({*face, true, {}});
+  pop->clip = "reward_coins";
 }
 
 void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kUnlockScreen, false, kOpaque);
-  kit::text(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 90, kit::kGold)->bold = true;
-  kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK THIS CHARACTER", {0.5f, 1.0f}, {0, -380}, {1000, 80}, 40);
+  kit::text(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -250}, {1000, 110}, 76, kit::kGold)->bold = true;
+  kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK THIS CHARACTER", {0.5f, 1.0f}, {0, -370}, {1000, 70}, 40);
   auto& celebration = kit::rect(w, s, "Celebration", {0.5f, 0.5f}, {0, 260}, {500, 500});
   auto& stars = kit::rect(w, celebration, "Stars", {0.5f, 0.5f}, {0, 0}, {500, 500});
   for (int i = 0; i < 8; ++i) {
@@ -124,6 +135,10 @@ void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 290}, {560, 140}, kit::kGrey, "icon_home");
   tour->CharUnlockAnim = addAnimator(celebration, celebrationSet());
   tour->Portrait = portrait;
+  // The claim rings and the portrait pops.
+  auto* pop = s.addComponent<RewardPop>();
+  pop->watched.push_back({tour->ClaimBtn, false, &portrait->gameObject()});
+  pop->clip = "unlock_fanfare";
 }
 
 }  // namespace screens

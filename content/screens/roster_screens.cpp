@@ -1,6 +1,9 @@
 #include "content/screens/screens.h"
 
+#include "content/balance_label.h"
+#include "content/reward_pop.h"
 #include "content/screen_kit.h"
+#include "progress/game_enums.h"
 #include "content/screens/screen_parts.h"
 #include "content/humanoid.h"
 #include "content/store_flow.h"
@@ -39,6 +42,19 @@ void buildRoster(sky::World& w) {
     kit::image(kit::rect(w, lock, "Icon", {0.5f, 0.5f}, {0, 0}, {60, 60}), "lock");
   }
   page->AllCharactersList = &list;
+  // A gold ring over the character the team plays with, on a layer laid like the list.
+  auto& layer = kit::rect(w, *screen, "SelectionLayer", {0.5f, 1.0f}, {0, -580}, {860, 720});
+  auto& ring = kit::rect(w, layer, "Selected", {0.5f, 0.5f}, {0, 0}, {150, 150});
+  kit::image(ring, "ring", kit::kGold);
+  auto* selected = screen->addComponent<SelectedMarker>();
+  selected->key = GameEnums::SELECTEDCHARACTER;
+  selected->list = &list;
+  selected->marker = &ring;
+  // Unlocking rings and pops the character.
+  auto* pop = screen->addComponent<RewardPop>();
+  for (sky::Transform* entry : list.transform().children())
+    if (sky::Transform* lock = entry->find("Lock")) pop->watched.push_back({&lock->gameObject(), false, {}});
+  pop->clip = "unlock_fanfare";
 
   auto& stage = kit::fill(w, *screen, "AllCharactersOnStage");
   page->AllCharactersOnStage = &stage;
@@ -56,7 +72,7 @@ void buildRoster(sky::World& w) {
   auto& select = kit::button(w, *screen, "SelectBtn", "", {0.5f, 0.0f}, {0, 340}, {560, 140}, kit::kGreen, "check");
   page->SelectBtn = &select;
   page->SelectedText = kit::text(w, select, "Label", "Select", {0.5f, 0.5f}, {40, 0}, {400, 140}, 60);
-  auto& buy = kit::button(w, *screen, "BuyBtn", "", {0.5f, 0.0f}, {0, 340}, {560, 140}, kit::kGold, "cash");
+  auto& buy = kit::button(w, *screen, "BuyBtn", "", {0.5f, 0.0f}, {0, 340}, {560, 140}, kit::kGold, kit::kCashIcon);
   page->BuyBtn = &buy;
   page->PriceText = kit::text(w, buy, "PriceText", "0", {0.5f, 0.5f}, {40, 0}, {400, 140}, 60);
   page->WatchVideoBtn =

@@ -1,5 +1,7 @@
 #include "content/screens/screens.h"
 
+#include "content/balance_label.h"
+#include "content/reward_pop.h"
 #include "content/screen_kit.h"
 #include "content/screens/screen_parts.h"
 #include "engine/core/world.h"
@@ -17,15 +19,32 @@ namespace {
 const char* const kClothesWords[ClothesShopMenu::kTabs] = {"Shirt", "Trouser", "Cap", "Gloves", "Shoes"};
 const char* const kClothesSprites[ClothesShopMenu::kTabs] = {"shirt", "trouser", "cap", "gloves", "shoes"};
 const char* const kClothesTitles[ClothesShopMenu::kTabs] = {"SHIRTS", "TROUSERS", "CAPS", "GLOVES", "SHOES"};
+
+// A purchase rings, pops the bought item and says that a second tap wears it: each item of the
+// grids has a child `mark` that comes (or goes) with the purchase.
+void purchaseFeedback(sky::World& w, sky::GameObject& screen, const std::vector<sky::Ref<sky::GameObject>>& grids,
+                      const char* mark, bool shownWhenBought) {
+  auto& note = kit::rect(w, screen, "EquipHint", {0.5f, 0.0f}, {0, 290}, {900, 70});
+  kit::image(note, "panel_dark");
+  kit::text(w, note, "Text", "BOUGHT! TAP IT AGAIN TO EQUIP", {0.5f, 0.5f}, {0, 0}, {880, 70}, 40, kit::kGold)->bold = true;
+  note.setActive(false);
+  auto* pop = screen.addComponent<RewardPop>();
+  for (const auto& grid : grids)
+    for (sky::Transform* item : grid->transform().children())
+      if (sky::Transform* m = item->find(mark)) pop->watched.push_back({&m->gameObject(), shownWhenBought, {}});
+  pop->clip = "purchase_chime";
+  pop->note = &note;
+}
+
 }  // namespace
 
 void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kClothesShopScreen, false, kOpaque);
-  kit::text(w, s, "Title", "CLOTHES", {0.5f, 1.0f}, {0, -150}, {900, 150}, 100, kit::kGold)->bold = true;
+  kit::text(w, s, "Title", "CLOTHES", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100, kit::kGold)->bold = true;
   auto* shop = s.addComponent<ClothesShopMenu>();
   shop->TabSelected = "tab_selected";
   shop->UnSelected = "tab_unselected";
-  shop->Amount = kit::text(w, s, "Amount", "0$", {1.0f, 1.0f}, {-220, -80}, {400, 90}, 54, kit::kGold);
+  shop->Amount = kit::wallet(w, s, "Amount", kit::kShopIcon);
   auto& tabBar = kit::rect(w, s, "TabBar", {0.5f, 1.0f}, {0, -320}, {1060, 130});
   std::vector<sky::Image*>* images[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
                                         &shop->GlovesImages, &shop->ShoesImages};
@@ -38,7 +57,8 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
     const std::string word = kClothesWords[t];
     auto& panel = kit::rect(w, s, sky::str("Tab_", word), {0.5f, 0.5f}, {0, 80}, {1000, 1000});
     const int equipped = stored(w, "Selected" + word);
-    auto& marker = kit::rect(w, panel, "Selection", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    // The marker rings the worn item from under it, clear of the price tag.
+    auto& marker = kit::rect(w, panel, "Selection", {0.5f, 0.5f}, {0, 0}, {320, 320});
     kit::image(marker, "ring", kit::kGold);
     for (int i = 0; i < kClothesItems; ++i) {
       const vec2 at{-320.0f + 320.0f * static_cast<float>(i % 3), 170.0f - 340.0f * static_cast<float>(i / 3)};
@@ -52,28 +72,31 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
       ownedLook.setActive(owned);
       auto& price = kit::rect(w, item, "Price", {0.5f, 0.0f}, {0, 30}, {200, 60});
       kit::image(price, "panel_dark");
-      kit::text(w, price, "Text", sky::str(ClothesShopMenu::kPrice, "$"), {0.5f, 0.5f}, {0, 0}, {200, 60}, 40, kit::kGold);
+      kit::amount(w, price, std::to_string(ClothesShopMenu::kPrice), kit::kShopIcon, {200, 60}, 40);
       price.setActive(!owned);
       if (i == equipped) marker.transform().setLocalPosition(item.transform().localPosition());
     }
-    drawLast(marker);
     shop->Tabs.emplace_back(&panel);
     shop->SelectionImg.emplace_back(&marker);
     panel.setActive(t == 0);
   }
+  purchaseFeedback(w, s, shop->Tabs, "Owned", true);
   kit::button(w, s, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
 }
 
 void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kDiscShopScreen, false, kOpaque);
-  kit::text(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -150}, {900, 150}, 100, kit::kGold)->bold = true;
+  kit::text(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100, kit::kGold)->bold = true;
+  auto* balance = s.addComponent<BalanceLabel>();
+  balance->key = "Currency";
+  balance->text = kit::wallet(w, s, "Amount", kit::kShopIcon);
   auto* shop = s.addComponent<ShopMenu>();
   shop->PlaceHolder = "placeholder";
   auto& showcase = kit::rect(w, s, "Showcase", {0.5f, 1.0f}, {0, -420}, {300, 300});
   const int equipped = stored(w, "SelectedDisc");
   kit::image(showcase, mesh::discIcon(equipped >= 0 && equipped < kShopDiscSkins ? equipped : 0));
   auto& grid = kit::rect(w, s, "Skins", {0.5f, 0.5f}, {0, -180}, {1000, 900});
-  auto& marker = kit::rect(w, grid, "Selection", {0.5f, 0.5f}, {0, 0}, {250, 250});
+  auto& marker = kit::rect(w, grid, "Selection", {0.5f, 0.5f}, {0, 0}, {270, 270});
   shop->Selection = kit::image(marker, "ring", kit::kGold);
   for (int i = 0; i < kShopDiscSkins; ++i) {
     const vec2 at{-360.0f + 240.0f * static_cast<float>(i % 4), 260.0f - 260.0f * static_cast<float>(i / 4)};
@@ -83,10 +106,10 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
     auto& q = kit::rect(w, b, "QuestionMark", {0.5f, 0.5f}, {0, 0}, {120, 120});
     shop->QuestionMarks.push_back(kit::image(q, "question"));
     auto& price = kit::rect(w, q, "Price", {0.5f, 0.5f}, {0, -80}, {180, 50});
-    kit::text(w, price, "Text", sky::str(ShopMenu::kPrice, "$"), {0.5f, 0.5f}, {0, 0}, {180, 50}, 36, kit::kGold);
+    kit::amount(w, price, std::to_string(ShopMenu::kPrice), kit::kShopIcon, {180, 50}, 36);
     shop->Icons.push_back(mesh::discIcon(i));
   }
-  drawLast(marker);
+  purchaseFeedback(w, s, {sky::Ref<sky::GameObject>(&grid)}, "QuestionMark", false);
   showcase.addComponent<diskRotation>()->disk = &showcase;
   kit::button(w, s, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
 }

@@ -8,12 +8,15 @@
 #include <sstream>
 
 #include "content/game_content.h"
+#include "content/navigation.h"
+#include "content/reward_pop.h"
 #include "content/screen_kit.h"
 #include "content/screen_walk.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/ui/layout_check.h"
+#include "progress/league_ladder.h"
 #include "services/plugin_host.h"
 #include "tests/content/content_fixture.h"
 
@@ -121,16 +124,47 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   engine->loadSceneNow(engine->sceneNames().front());
 
   std::map<std::string, std::vector<std::string>> faults;
+  std::map<std::string, int> pops;  // rewards greeted so far, by screen
+  std::map<std::string, std::string> texts;
+  auto text = [&](const char* path) {
+    const sky::GameObject* go = findControl(*engine, path);
+    const auto* t = go && go->activeInHierarchy() ? go->getComponent<sky::Text>() : nullptr;
+    return t ? t->text : std::string("(hidden)");
+  };
   WalkOptions options;
   options.seed = 3;
   const std::vector<std::string> missing = walkScreens(*engine, [&](const std::string& stop) {
     for (const sky::LayoutFault& f : sky::checkLayout(*engine, {{"ToastPopUp"}})) faults[stop].push_back(f.describe());
+    for (const char* screen : {"ChestBoxesParent", "BestPrizeUI", "CharUnlockUI", "ClothesShop", "DiscShop", "PenalityWonUI"})
+      if (const sky::GameObject* go = findControl(*engine, screen))
+        if (const auto* p = go->getComponent<RewardPop>()) pops[stop + ":" + screen] = p->pops();
+    texts[stop + ":league"] = text("GameWonUI/NewTournamentUnlocked/LeagueName");
+    texts[stop + ":hint"] = text("ClothesShop/EquipHint/Text");
+    texts[stop + ":menu"] = text("GameWonUI/MenuBtn/Label");
   }, options);
   engine.reset();
   host.reset();
   std::filesystem::remove_all(data);
 
   EXPECT_EQ(missing, std::vector<std::string>{"advert"}) << "offline, no advert shows; every other stop is reached";
+  // Every reward and purchase of the walk was greeted (three chests, a card, the penalty chest, a
+  // shirt, a disc), and nothing was greeted for merely coming on screen.
+  EXPECT_EQ(pops["chest_boxes:ChestBoxesParent"], 0);
+  EXPECT_GE(pops["chest_boxes_opened:ChestBoxesParent"], 3);
+  EXPECT_EQ(pops["prize_cards:BestPrizeUI"], 0);
+  EXPECT_GE(pops["prize_cards_opened:BestPrizeUI"], 1);
+  EXPECT_EQ(pops["penalty_won:PenalityWonUI"], 0);
+  EXPECT_GE(pops["penalty_chest_opened:PenalityWonUI"], 1);
+  EXPECT_EQ(pops["clothes_shop:ClothesShop"], 0);
+  EXPECT_EQ(pops["clothes_bought:ClothesShop"], 1);
+  EXPECT_EQ(pops["disc_shop:DiscShop"], 0);
+  EXPECT_EQ(pops["disc_bought:DiscShop"], 1);
+  EXPECT_EQ(texts["clothes_bought:hint"], "BOUGHT! TAP IT AGAIN TO EQUIP");
+  EXPECT_EQ(texts["clothes_shop:hint"], "(hidden)");
+  // The new league is named; the champion stays in the top league.
+  EXPECT_EQ(texts["new_league:league"], ladder::leagueName(2));
+  EXPECT_EQ(texts["champions:league"], ladder::leagueName(7));
+  EXPECT_EQ(texts["match_won:menu"], "MENU");
   std::ostringstream report;
   for (const auto& [stop, list] : faults)
     for (const std::string& f : list) report << stop << ": " << f << "\n";
