@@ -45,7 +45,11 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   kit::button(w, menu, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 80}, {640, 190}, kit::kGreen, "icon_play");
   kit::button(w, menu, "PenaltyBtn", "PENALTY", {0.5f, 0.5f}, {0, -120}, {640, 150}, kit::kBlue, "icon_penalty");
   auto& shot = kit::button(w, menu, "ShotPowerBtn", "SHOT POWER", {0.5f, 0.5f}, {0, -300}, {640, 150}, kit::kGold);
-  m.shotPower = kit::text(w, shot, "ShotPowerText", "50", {1.0f, 0.5f}, {-70, 0}, {120, 100}, 44);
+  // Its price in cash, with the coin, at the right end; the label moves over to make room.
+  if (sky::Transform* label = shot.transform().find("Label")) label->setLocalPosition({-60, 0, 0});
+  kit::image(kit::rect(w, shot, "Coin", {1.0f, 0.5f}, {-135, 0}, {56, 56}), kit::kCashIcon);
+  m.shotPower = kit::text(w, shot, "ShotPowerText", "50", {1.0f, 0.5f}, {-60, 0}, {100, 100}, 44);
+  m.shotPower->bold = true;
   kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 0.5f}, {0, -480}, {640, 150}, kit::kBlue, "icon_video");
   kit::button(w, menu, "CharactersBtn", "", {0.0f, 0.0f}, {150, 150}, {180, 180}, kit::kBlue, "icon_roster");
   kit::button(w, menu, "SettingsBtn", "", {1.0f, 0.0f}, {-150, 150}, {180, 180}, kit::kGrey, "icon_settings");
