@@ -64,24 +64,39 @@ Panel scenePanel(sky::World& w, const std::string& screen) {
   return out;
 }
 
+namespace {
+
+// The bar, the three stars (hidden) and the trophies (the first shown) of a league panel, the
+// stars and trophies on a row `rowY` from the panel's middle.
+Panel panelParts(sky::World& w, sky::GameObject& panel, float rowY) {
+  Panel p;
+  auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
+  p.bar = kit::image(bar, "gradient", kit::kGreen);
+  p.bar->fillMethod = sky::FillMethod::Horizontal;
+  for (int i = 0; i < 3; ++i) {
+    auto& star = kit::rect(w, panel, sky::str("Star_", i + 1), {0.5f, 0.5f}, {-190.0f + 190 * i, rowY}, {120, 120});
+    kit::image(star, "star", kit::kGold);
+    star.setActive(false);
+    p.stars[i] = &star;
+  }
+  auto& trophies = kit::rect(w, panel, "Trofy", {0.5f, 0.5f}, {330, rowY}, {140, 140});
+  for (int l = 0; l < kLeagues; ++l) {
+    auto& t = kit::rect(w, trophies, sky::str("Trophy_", l), {0.5f, 0.5f}, {0, 0}, {140, 140});
+    kit::image(t, mesh::trophy(l));
+    t.setActive(l == 0);
+  }
+  p.trophies = &trophies;
+  return p;
+}
+
+}  // namespace
+
 // The league progress panel of the match screens; their behaviours fill it in.
 void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
   auto& panel = kit::rect(w, screen, "LeaguePanel", {0.5f, 0.5f}, {0, 150}, {900, 520});
   kit::image(panel, "panel");
   kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -60}, {800, 80}, 56)->bold = true;
-  auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
-  kit::image(bar, "gradient", kit::kGreen)->fillMethod = sky::FillMethod::Horizontal;
-  for (int i = 0; i < 3; ++i) {
-    auto& star = kit::rect(w, panel, sky::str("Star_", i + 1), {0.5f, 0.5f}, {-190.0f + 190 * i, -90}, {120, 120});
-    kit::image(star, "star", kit::kGold);
-    star.setActive(false);
-  }
-  auto& trophies = kit::rect(w, panel, "Trofy", {0.5f, 0.5f}, {330, -90}, {140, 140});
-  for (int l = 0; l < kLeagues; ++l) {
-    auto& t = kit::rect(w, trophies, sky::str("Trophy_", l), {0.5f, 0.5f}, {0, 0}, {140, 140});
-    kit::image(t, sky::meshes::trophy(l));
-    t.setActive(l == 0);
-  }
+  panelParts(w, panel, -90);
   if (!won) return;
   auto& tint = kit::rect(w, panel, "trofyTint", {0.5f, 0.5f}, {330, -90}, {260, 260});
   kit::image(tint, "shadow", kit::kGold);
@@ -106,29 +121,9 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   kit::text(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70, kit::kDeepGold)->bold = true;
   auto* d = s.addComponent<TournamentDetails>();
   d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kit::kInk);
-  auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
-  d->ScrollBar = kit::image(bar, "gradient", kit::kGreen);
-  d->ScrollBar->fillMethod = sky::FillMethod::Horizontal;
-  sky::Ref<sky::GameObject>* stars[] = {&d->Star_1, &d->Star_2, &d->Star_3};
-  for (int i = 0; i < 3; ++i) {
-    auto& star = kit::rect(w, panel, sky::str("Star_", i + 1), {0.5f, 0.5f}, {-190.0f + 190 * i, -110}, {120, 120});
-    kit::image(star, "star", kit::kGold);
-    star.setActive(false);
-    *stars[i] = &star;
-  }
-  auto& trophies = kit::rect(w, panel, "Trofy", {0.5f, 0.5f}, {330, -110}, {140, 140});
-  for (int l = 0; l < kLeagues; ++l) {
-    auto& t = kit::rect(w, trophies, sky::str("Trophy_", l), {0.5f, 0.5f}, {0, 0}, {140, 140});
-    kit::image(t, mesh::trophy(l));
-    t.setActive(l == 0);
-  }
-  d->Trofy = &trophies;
-  Panel drawn;
-  drawn.bar = d->ScrollBar;
-  drawn.stars[0] = d->Star_1;
-  drawn.stars[1] = d->Star_2;
-  drawn.stars[2] = d->Star_3;
-  drawn.trophies = d->Trofy;
+  Panel drawn = panelParts(w, panel, -110);
+  drawn.name = d->TournamentNameText;
+  wirePanel(*d, drawn);
   panelBackground(w, panel, drawn);
   panelOnTop(drawn, {});
   kit::button(w, panel, "CloseBtn", "CLOSE", {0.5f, 0.0f}, {0, 100}, {460, 130}, kit::kGrey, "icon_close");
