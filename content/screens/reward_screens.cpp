@@ -2,6 +2,7 @@
 
 #include "content/reward_pop.h"
 #include "content/screen_kit.h"
+#include "content/show_with.h"
 #include "content/screens/screen_parts.h"
 #include <cmath>
 
@@ -44,10 +45,16 @@ void buildChestBoxes(sky::World& w) {
   slide->PositionY = true;
   slide->MoveFromY = 2200;
   slide->time = 0.4f;
+  // Gold frames under the opened boxes, outside their buttons: they stay bright once the grid is
+  // greyed after the picks, so opened and closed chests never look alike.
+  auto& frames = kit::rect(w, *screen, "OpenedFrames", {0.5f, 0.5f}, {0, 120}, {960, 960});
   auto& grid = kit::rect(w, *screen, "ChestBoxes", {0.5f, 0.5f}, {0, 120}, {960, 960});
   auto* boxes = grid.addComponent<ChestBoxesScript>();
   for (int i = 0; i < ChestBoxesScript::kBoxes; ++i) {
     const float x = -310.0f + 310.0f * static_cast<float>(i % 3), y = 310.0f - 310.0f * static_cast<float>(i / 3);
+    auto& frame = kit::rect(w, frames, sky::str("Frame_", i), {0.5f, 0.5f}, {x, y}, {304, 304});
+    kit::image(frame, "button", kit::kGold);
+    frame.setActive(false);
     auto& box = kit::rect(w, grid, sky::str("Box_", i), {0.5f, 0.5f}, {x, y}, {280, 280});
     kit::image(box, "panel", kit::kWhite, /*raycast=*/true);
     box.addComponent<sky::Button>();
@@ -62,6 +69,9 @@ void buildChestBoxes(sky::World& w) {
     sky::Text* amount = kit::amount(w, badge, "0", kit::kCashIcon, {230, 76}, 56);
     boxes->Bonus_Text.push_back(amount);
     opened.setActive(false);
+    auto* framed = screen->addComponent<ShowWith>();
+    framed->leaders = {&opened};
+    framed->follower = &frame;
     boxes->Box_Parent.emplace_back(&box);
   }
   boxes->get3xBtn = &kit::button(w, *screen, "get3xBtn", "3 MORE", {0.5f, 0.0f}, {-250, 300}, {440, 150}, kit::kBlue,
