@@ -5,7 +5,10 @@ bin="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-log="$("$bin" --tour "$out/shots" 2>&1)"
+# Mesa's software driver, loaded and unloaded by SDL, takes the pointers to its own allocations with
+# it, and a leak checker then counts them as ours: keep it loaded (as scripts/sanitize does).
+driver="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)"
+log="$(LD_PRELOAD="$driver" "$bin" --tour "$out/shots" 2>&1)"
 code=$?
 if [ "$code" = 2 ] && grep -qiE "window|context|opengl|font" <<<"$log"; then
   echo "skip: no window here: $log" | head -c 400
