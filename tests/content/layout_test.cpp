@@ -141,6 +141,13 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
     texts[stop + ":league"] = text("GameWonUI/NewTournamentUnlocked/LeagueName");
     texts[stop + ":hint"] = text("ClothesShop/EquipHint/Text");
     texts[stop + ":menu"] = text("GameWonUI/MenuBtn/Label");
+    texts[stop + ":shop"] = text("ClothesShop/Wallet/Amount");
+    texts[stop + ":discs"] = text("DiscShop/Wallet/Amount");
+    const sky::GameObject* ring = findControl(*engine, "CharacterSelection/SelectionLayer/Selected");
+    const sky::GameObject* chosen = findControl(
+        *engine, sky::str("CharacterSelection/AllCharactersList/Character_", engine->prefs().getInt("SELECTEDCHARACTER")));
+    if (ring && chosen && ring->activeInHierarchy())
+      texts[stop + ":ring"] = ring->transform().localPosition() == chosen->transform().localPosition() ? "on" : "off";
   }, options);
   engine.reset();
   host.reset();
@@ -165,6 +172,11 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["new_league:league"], ladder::leagueName(2));
   EXPECT_EQ(texts["champions:league"], ladder::leagueName(7));
   EXPECT_EQ(texts["match_won:menu"], "MENU");
+  // The shop balance of a fresh install in the one notation, in both shops; the ring on the
+  // selected character.
+  EXPECT_EQ(texts["clothes_shop:shop"], "2.13B");
+  EXPECT_EQ(texts["disc_shop:discs"], "2.13B");
+  EXPECT_EQ(texts["roster:ring"], "on");
   std::ostringstream report;
   for (const auto& [stop, list] : faults)
     for (const std::string& f : list) report << stop << ": " << f << "\n";
