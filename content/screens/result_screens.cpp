@@ -75,9 +75,10 @@ sky::GameObject& buildMatchScreen(sky::World& w, sky::GameObject& canvas, bool w
   kit::text(w, s, "Title", won ? "MATCH WON!" : "MATCH LOST", {0.5f, 0.5f}, {0, 620}, {900, 160}, 120,
             won ? kit::kGold : kit::kRed)->bold = true;
   leaguePanel(w, s, won);
-  kit::button(w, s, won ? "NextMatch" : "RetryBtn", won ? "NEXT MATCH" : "PLAY AGAIN", {0.5f, 0.5f}, {0, -300},
+  // The buttons low down, under the celebrating (or dancing) players.
+  kit::button(w, s, won ? "NextMatch" : "RetryBtn", won ? "NEXT MATCH" : "PLAY AGAIN", {0.5f, 0.0f}, {0, 430},
               {620, 150}, kit::kGreen, won ? "icon_next" : "icon_retry");
-  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.5f}, {0, -480}, {620, 150}, kit::kGrey, "icon_home");
+  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 260}, {620, 150}, kit::kGrey, "icon_home");
   return s;
 }
 
