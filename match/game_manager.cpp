@@ -174,6 +174,10 @@ void GameManager::StartTheLevel(float shots) {
 
 void GameManager::Reset() {
   LastReset = engine().time().time;
+  // A lost point's delayed decision belongs to that point: run later, it would decide the match
+  // while the next point's own result is still to come (and leave its screen open under the
+  // match screen).
+  cancelInvoke("RestartGame");
   if (gameScript) gameScript->SegmentIndex = 0;
   GameOver = false;
   Wonbool = false;

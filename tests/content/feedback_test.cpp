@@ -46,3 +46,32 @@ TEST(LossCallout, NamesEachLostPassAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lost point's screen closes itself with a delayed match decision. When the next point is played
+// and lost before that delay runs out, the decision must not leave the point-lost screen open
+// under the match-lost screen.
+TEST(ResultScreens, AQuickSecondLossShowsTheMatchScreenAlone) {
+  content_test::Game g(2);
+  AutoplayBot bot(*g.engine, BotSkill::Careful, 2);
+  auto stepFor = [&](float seconds) { g.engine->steps(static_cast<int>(seconds * 60)); };
+  ASSERT_TRUE(bot.pressControl("MainMenuUI/PlayBtn"));
+  stepFor(1.0f);
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  GameManager::AIScore = 1;
+  GameManager::GameOver = true;
+  gm->Lost();  // 1 : 2 ... the point-lost screen comes after the result delay
+  stepFor(3.2f);
+  ASSERT_TRUE(gm->LostUIGO->activeSelf());
+  ASSERT_TRUE(bot.pressControl("LostUI/nextbtn"));
+  stepFor(2.0f);
+  GameManager::GameOver = true;
+  gm->Lost();  // the deciding point, lost before the first point's delay has run out
+  stepFor(6.0f);
+  EXPECT_TRUE(gm->GameOverUI->activeSelf());
+  EXPECT_FALSE(gm->LostUIGO->activeSelf()) << "the point-lost screen is open under the match screen";
+}
+
+}  // namespace
