@@ -105,8 +105,9 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
     b.addComponent<sky::Button>();
     auto& q = kit::rect(w, b, "QuestionMark", {0.5f, 0.5f}, {0, 0}, {120, 120});
     shop->QuestionMarks.push_back(kit::image(q, "question"));
-    auto& price = kit::rect(w, q, "Price", {0.5f, 0.5f}, {0, -80}, {180, 50});
-    kit::amount(w, price, std::to_string(ShopMenu::kPrice), kit::kShopIcon, {180, 50}, 36);
+    auto& price = kit::rect(w, q, "Price", {0.5f, 0.5f}, {0, -82}, {160, 52});
+    kit::image(price, "panel_dark");
+    kit::amount(w, price, std::to_string(ShopMenu::kPrice), kit::kShopIcon, {160, 52}, 38);
     shop->Icons.push_back(mesh::discIcon(i));
   }
   purchaseFeedback(w, s, {sky::Ref<sky::GameObject>(&grid)}, "QuestionMark", false);
