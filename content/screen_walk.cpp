@@ -20,7 +20,7 @@
 const std::vector<std::string>& walkStops() {
   static const std::vector<std::string> stops{
       "menu",        "settings",     "roster",       "roster_character", "clothes_shop",       "clothes_bought",
-      "disc_shop",   "disc_bought",  "tournament_details", "advert",     "toast",              "play",
+      "disc_shop",   "disc_bought",  "tournament_details", "advert",     "toast",              "play",               "pass_lost",
       "point_won",   "point_lost",   "match_won",    "match_lost",       "chest_boxes",        "chest_boxes_opened",
       "prize_cards", "prize_cards_opened", "unlock_panel", "new_league", "champions",          "penalty_won",
       "penalty_chest_opened", "penalty_lost"};
@@ -169,6 +169,7 @@ class Walk {
     const auto chestsOpened = opened("ChestBoxesParent/ChestBoxes/Box_", 9, "/Opened");
     std::vector<PlayStop> stops{
         {"play", [&] { return shown("GameUI") && GameManager::Started && !decided() && !shown("WonUI") && !shown("LostUI"); }, 1.5f},
+        {"pass_lost", [&] { return shown("GameUI/LossCallout"); }, 0.4f},
         {"point_won", [&] { return shown("WonUI"); }, 1.2f},
         {"point_lost", [&] { return shown("LostUI"); }, 1.2f},
         {"match_won", [&] { return shown("GameWonUI") && !shown("GameWonUI/NewTournamentUnlocked"); },

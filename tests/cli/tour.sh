@@ -17,7 +17,7 @@ fi
 [ "$code" = 0 ] || { echo "FAIL: exit $code: $(tail -5 <<<"$log")"; exit 1; }
 fails=0
 mapfile -t shots < <(sed -n 's/^!\[[^]]*\](\(.*\))$/\1/p' "$out/shots/index.md")
-for want in menu.png play.png point_won.png point_lost.png match_won.png match_lost.png new_league.png champions.png \
+for want in menu.png play.png pass_lost.png point_won.png point_lost.png match_won.png match_lost.png new_league.png champions.png \
             chest_boxes.png prize_cards.png unlock_panel.png penalty_won.png penalty_lost.png roster.png \
             clothes_shop.png disc_shop.png settings.png tournament_details.png toast.png advert.png; do
   printf '%s\n' "${shots[@]}" | grep -qx "$want" || { echo "FAIL: $want is not in the index"; fails=$((fails + 1)); }
