@@ -9,6 +9,7 @@
 
 #include "app/frame_renderer.h"
 #include "app/gl_window.h"
+#include "engine/ui/ui.h"
 #include "demo_scene.h"
 #include "engine/log/log.h"
 
@@ -105,6 +106,46 @@ TEST_F(RenderSmoke, MenuShowsItsTextAndControls) {
   const glm::ivec3 play = a.at(290 / 2, (1920 - 860) / 2), greyed = a.at(290 / 2, (1920 - 630) / 2);
   EXPECT_GT(play.g, play.r + 40);
   EXPECT_LT(std::abs(greyed.r - greyed.g) + std::abs(greyed.g - greyed.b), 40);
+}
+
+// A widget that clips its children: a tall strip in a box shows only inside the box, and a clip
+// inside a clip shows only where both rectangles overlap.
+TEST_F(RenderSmoke, ClippedChildrenDrawOnlyInsideTheirRectangles) {
+  auto build = [](sky::World& w, bool clip) {
+    auto& canvas = w.createObject("Canvas");
+    canvas.addComponent<sky::Canvas>();
+    auto rect = [&](const char* name, sky::GameObject& parent, glm::vec2 at, glm::vec2 size, glm::vec4 colour) -> sky::GameObject& {
+      auto& go = w.createObject(name, &parent.transform());
+      auto* r = go.addComponent<sky::UIRect>();
+      r->sizeDelta = size;
+      go.transform().setLocalPosition({at.x, at.y, 0});
+      go.addComponent<sky::Image>()->color = colour;
+      return go;
+    };
+    // The box spans reference x 340..740, y 760..1160; the strip runs far above and below it.
+    auto& box = rect("Box", canvas, {0, 0}, {400, 400}, {0.1f, 0.1f, 0.2f, 1});
+    box.getComponent<sky::UIRect>()->clipChildren = clip;
+    rect("Strip", box, {0, 0}, {100, 1400}, {1, 0, 0, 1});
+    // A second clip, x 540..940 (its right half outside the box): its child shows on x 540..740.
+    auto& inner = rect("Inner", box, {200, -100}, {400, 100}, {0, 0, 0, 0});
+    inner.getComponent<sky::UIRect>()->clipChildren = clip;
+    rect("Bar", inner, {0, 0}, {1000, 60}, {0, 1, 0, 1});
+  };
+  sky::World clipped, open;
+  build(clipped, true);
+  build(open, false);
+  const Picture a = render(clipped, "clipped.png"), b = render(open, "unclipped.png");
+  // Picture pixels are half the reference units, rows from the top.
+  auto at = [](const Picture& p, float x, float y) { return p.at(static_cast<int>(x / 2), static_cast<int>((1920 - y) / 2)); };
+  auto red = [](glm::ivec3 c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+  auto green = [](glm::ivec3 c) { return c.g > 200 && c.r < 60 && c.b < 60; };
+  EXPECT_TRUE(red(at(a, 540, 1100)) && red(at(a, 540, 800))) << "inside the box";
+  EXPECT_FALSE(red(at(a, 540, 1200)) || red(at(a, 540, 700))) << "above and below the box";
+  EXPECT_TRUE(red(at(b, 540, 1200)) && red(at(b, 540, 700))) << "without the flag the strip spills";
+  EXPECT_TRUE(green(at(a, 700, 860)));
+  EXPECT_FALSE(green(at(a, 800, 860))) << "inside the inner clip but outside the box";
+  EXPECT_FALSE(green(at(a, 500, 860))) << "inside the box but left of the inner clip";
+  EXPECT_TRUE(green(at(b, 800, 860)) && green(at(b, 300, 860)));
 }
 
 }  // namespace
