@@ -582,7 +582,7 @@ void SceneRenderer::Impl::collect(const World& world) {
                 t.position(), static_cast<float>(r->gameObject().handle().index % 97) * 0.37f, r->castShadow};
     if (shape.shading == Shading::Additive) {
       c.blend = kAdditive;
-    } else if (false && shape.shading == Shading::Lit && mat.color.a < 0.999f) {
+    } else if (shape.shading == Shading::Lit && mat.color.a < 0.999f) {
       // Laid over the picture at its alpha (premultiplied: the glow path scales the colour by params.x).
       c.blend = kTranslucent;
       c.inst.params = glm::vec4(std::max(mat.color.a, 0.0f), 1.0f, 0.0f, 1.0f);
