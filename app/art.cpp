@@ -454,7 +454,7 @@ std::optional<Pixels> paintTexture(std::string_view name) {
   if (name == "line") {
     // Chevrons pointing along +u; the line's ribbon repeats this once per width.
     Painter p(64, 32);
-    p.fill([](vec2 q) { return std::abs(q.y - 0.25f) - 0.2f; }, vec4(1, 1, 1, 0.35f));
+    p.fill([](vec2 q) { return std::abs(q.y - 0.25f) - 0.2f; }, vec4(1, 1, 1, 0.7f));
     p.fill([](vec2 q) {
       const float y = std::abs(q.y - 0.25f);
       return std::abs(q.x - 0.35f - y * 1.2f) - 0.1f + (y > 0.2f ? 1.0f : 0.0f);

@@ -226,6 +226,8 @@ struct DrawItem {
   Instance inst;
 };
 
+glm::vec4 premultiply(glm::vec4 c) { return {glm::vec3(c) * c.a, c.a}; }
+
 struct Sky {
   glm::vec3 top{0.25f, 0.5f, 0.9f}, bottom{0.75f, 0.87f, 0.97f};
 };
@@ -339,6 +341,7 @@ struct SceneRenderer::Impl {
   void submit();
   void drawLines(const World& world, glm::vec3 camPos);
   void addLine(const LineRenderer& line, glm::vec3 camPos);
+  void addRibbon(const LineRenderer& line, glm::vec3 camPos, float widthScale, glm::vec4 tint, GLuint texture);
 
   void use(int mode) {
     if (mode == current) return;
@@ -764,6 +767,14 @@ void SceneRenderer::Impl::drawLines(const World& world, glm::vec3 camPos) {
 }
 
 void SceneRenderer::Impl::addLine(const LineRenderer& line, glm::vec3 camPos) {
+  if (line.outlineColor.a > 0 && line.outlineWidth > 1.0f)
+    addRibbon(line, camPos, line.outlineWidth, premultiply(line.outlineColor), white);
+  addRibbon(line, camPos, 1.0f, premultiply(line.material.color),
+            textureOf(line.material.texture.empty() ? meshes::kLineTexture : line.material.texture));
+}
+
+void SceneRenderer::Impl::addRibbon(const LineRenderer& line, glm::vec3 camPos, float widthScale, glm::vec4 tint,
+                                    GLuint texture) {
   const auto& pts = line.points;
   const size_t n = std::min(pts.size(), kMaxLineVertices / 2);
   const size_t first = lineVertices.size();
@@ -776,16 +787,13 @@ void SceneRenderer::Impl::addLine(const LineRenderer& line, glm::vec3 camPos) {
     glm::vec3 side = glm::cross(tangent, camPos - p);
     side = glm::dot(side, side) > 1e-10f ? glm::normalize(side) : glm::vec3(1, 0, 0);
     const float f = n > 1 ? static_cast<float>(k) / (n - 1) : 0.0f;
-    const float w = glm::mix(line.startWidth, line.endWidth, f) * 0.5f;
+    const float w = glm::mix(line.startWidth, line.endWidth, f) * 0.5f * widthScale;
     if (k > 0) along += glm::length(pts[k] - pts[k - 1]);
     const float u = along / (wRef * 2.0f) - offset;
     lineVertices.push_back({p - side * w, {0, 1, 0}, {u, 0.0f}, glm::vec4(1)});
     lineVertices.push_back({p + side * w, {0, 1, 0}, {u, 1.0f}, glm::vec4(1)});
   }
-  glm::vec4 tint = line.material.color;
-  tint = glm::vec4(glm::vec3(tint) * tint.a, tint.a);  // premultiplied, like the texture
-  lines.push_back({static_cast<GLint>(first), static_cast<GLsizei>(lineVertices.size() - first), tint,
-                   textureOf(line.material.texture.empty() ? meshes::kLineTexture : line.material.texture)});
+  lines.push_back({static_cast<GLint>(first), static_cast<GLsizei>(lineVertices.size() - first), tint, texture});
 }
 
 }  // namespace sky
