@@ -9,6 +9,8 @@
 
 #include "app/frame_renderer.h"
 #include "app/gl_window.h"
+#include "engine/render/meshes.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "demo_scene.h"
 #include "engine/log/log.h"
@@ -146,6 +148,42 @@ TEST_F(RenderSmoke, ClippedChildrenDrawOnlyInsideTheirRectangles) {
   EXPECT_FALSE(green(at(a, 800, 860))) << "inside the inner clip but outside the box";
   EXPECT_FALSE(green(at(a, 500, 860))) << "inside the box but left of the inner clip";
   EXPECT_TRUE(green(at(b, 800, 860)) && green(at(b, 300, 860)));
+}
+
+// A mesh whose colour is not opaque lets the grass show through (the zone rings are 35 %).
+TEST_F(RenderSmoke, TranslucentMeshesShowWhatLiesBehind) {
+  auto build = [](sky::World& w, float alpha) {
+    auto& cam = w.createObject("Camera");
+    cam.addComponent<sky::Camera>();
+    cam.transform().setLocalPosition({0, 4, -8});
+    cam.transform().setLocalEulerAngles({25, 0, 0});
+    auto& field = w.createObject("Field");
+    field.transform().setLocalScale({30, 1, 100});
+    field.addComponent<sky::MeshRenderer>()->mesh = sky::meshes::kField;
+    if (alpha <= 0) return;
+    auto& mark = w.createObject("Mark");
+    mark.transform().setLocalPosition({0, 0.05f, 0});
+    mark.transform().setLocalScale({6, 1, 6});
+    auto* r = mark.addComponent<sky::MeshRenderer>();
+    r->mesh = sky::meshes::kPlane;
+    r->material.color = {1, 0, 0, alpha};
+  };
+  sky::World none, opaque, translucent;
+  build(none, 0);
+  build(opaque, 1);
+  build(translucent, 0.35f);
+  const Picture n = render(none, "mark_none.png"), o = render(opaque, "mark_opaque.png"),
+                t = render(translucent, "mark_translucent.png");
+  int covered = 0, between = 0;
+  for (int y = 0; y < n.size.y; y += 4)
+    for (int x = 0; x < n.size.x; x += 4) {
+      const glm::ivec3 cn = n.at(x, y), co = o.at(x, y), ct = t.at(x, y);
+      if (co.r < cn.r + 60 || co.g > 60) continue;  // not under the mark
+      ++covered;
+      between += ct.r > cn.r + 10 && ct.r < co.r && ct.g > co.g + 40;
+    }
+  ASSERT_GT(covered, 100) << "the mark is in the picture";
+  EXPECT_GT(between, covered * 9 / 10);
 }
 
 }  // namespace
