@@ -30,7 +30,7 @@ struct TrajectoryTuning {
 struct CameraTuning {
   IdleSettings idle{0.6f, {0.0f, 3.4f, -7.5f}};
   AimSettings aim{-2.5f, 1.8f, 0.5f, 1.0f, 1.0f};
-  FlyingSettings flying{{0.0f, 3.0f, -7.0f}};
+  FlyingSettings flying{{0.0f, 4.2f, -7.0f}};  // over the thrower, who then leaves the picture quickly
   GameOverSettings gameOver{1.2f, {0.0f, 6.0f, -8.0f}};  // high enough that the point screen leaves him in sight
   float fieldOfView = 60.0f;
 };
