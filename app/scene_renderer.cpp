@@ -296,7 +296,6 @@ struct SceneRenderer::Impl {
   GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
   GLuint lineVao = 0, lineVbo = 0, skyVao = 0, skyVbo = 0;
   struct MeshRange {
-    GLint baseVertex;
     GLsizei count;
     size_t firstIndex;
     Shading shading;
@@ -459,10 +458,13 @@ bool SceneRenderer::init(std::string* error) {
     const glm::vec3 centre = md.vertices.empty() ? glm::vec3(0.0f) : (lo + hi) * 0.5f;
     float radius = 0;
     for (const Vertex& v : md.vertices) radius = std::max(radius, glm::length(v.pos - centre));
-    m.meshes.push_back({static_cast<GLint>(verts.size()), static_cast<GLsizei>(md.indices.size()), idx.size(), md.shading,
+    m.meshes.push_back({static_cast<GLsizei>(md.indices.size()), idx.size(), md.shading,
                         md.doubleSided, centre, radius, -1, -1, md.motion, md.shadow, md.defaultTexture});
+    // Indices point into the one shared vertex buffer, so a draw needs no base vertex (which
+    // OpenGL ES 3.0 lacks).
+    const auto base = static_cast<uint32_t>(verts.size());
     verts.insert(verts.end(), md.vertices.begin(), md.vertices.end());
-    idx.insert(idx.end(), md.indices.begin(), md.indices.end());
+    for (uint32_t i : md.indices) idx.push_back(base + i);
     return static_cast<int>(m.meshes.size() - 1);
   };
   for (const MeshData& md : meshLibrary()) m.meshIndex[md.name] = add(md);
@@ -726,9 +728,8 @@ void SceneRenderer::Impl::submit() {
     else glEnable(GL_CULL_FACE);
     glBindTexture(GL_TEXTURE_2D, it.texture);
     setupInstanceAttributes(i);
-    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                                      reinterpret_cast<void*>(range.firstIndex * sizeof(uint32_t)),
-                                      static_cast<GLsizei>(j - i), range.baseVertex);
+    glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(range.firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(j - i));
     ++lastCalls;
     i = j;
   }
