@@ -4,8 +4,6 @@
 
 #include <optional>
 
-#include "app/gl_window.h"
-
 namespace sky {
 
 void SdlEvents::windowEvent(uint8_t event, std::vector<HostEvent>& out) {
@@ -29,14 +27,15 @@ void SdlEvents::windowEvent(uint8_t event, std::vector<HostEvent>& out) {
   out.push_back({background ? HostEvent::Kind::Background : HostEvent::Kind::Foreground});
 }
 
-bool SdlEvents::pump(GlWindow& window, std::vector<HostEvent>& out) {
+SdlEvents::Requests SdlEvents::pump(glm::ivec2 windowSize, glm::ivec2 drawableSize, std::vector<HostEvent>& out) {
   using K = HostEvent::Kind;
   auto toReference = [&](glm::vec2 windowPoint, bool clamp) {
-    return windowToReference(windowPoint, window.windowSize(), window.drawableSize(), clamp);
+    return windowToReference(windowPoint, windowSize, drawableSize, clamp);
   };
   auto fingerAt = [&](const SDL_TouchFingerEvent& f, bool clamp) {
-    return toReference(glm::vec2(f.x, f.y) * glm::vec2(window.windowSize()), clamp);
+    return toReference(glm::vec2(f.x, f.y) * glm::vec2(windowSize), clamp);
   };
+  Requests requests;
   auto pointer = [&](K kind, std::optional<glm::vec2> p) {
     if (p) out.push_back({kind, *p});
     return p.has_value();
@@ -44,14 +43,14 @@ bool SdlEvents::pump(GlWindow& window, std::vector<HostEvent>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: return false;
+      case SDL_QUIT: requests.quit = true; break;
       case SDL_WINDOWEVENT: windowEvent(e.window.event, out); break;
       case SDL_APP_WILLENTERBACKGROUND: out.push_back({K::Background}); break;
       case SDL_APP_DIDENTERFOREGROUND: out.push_back({K::Foreground}); break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({K::Back});
-        else if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
+        else if (e.key.keysym.sym == SDLK_F11) requests.toggleFullscreen = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
@@ -84,7 +83,7 @@ bool SdlEvents::pump(GlWindow& window, std::vector<HostEvent>& out) {
       default: break;
     }
   }
-  return true;
+  return requests;
 }
 
 }  // namespace sky

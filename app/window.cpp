@@ -155,7 +155,9 @@ int runWindow(Engine& engine, const WindowOptions& o) {
   for (int frame = 0;;) {
     const Clock::time_point frameStart = Clock::now();
     events.clear();
-    if (!pump.pump(*window, events)) return 0;  // every change is saved as it happens: nothing to wait for
+    const SdlEvents::Requests asked = pump.pump(window->windowSize(), window->drawableSize(), events);
+    if (asked.quit) return 0;  // every change is saved as it happens: nothing to wait for
+    if (asked.toggleFullscreen) window->toggleFullscreen();
     host.poll(events);
     if (host.inBackground() && !modes.fixedFrames()) {
       SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw behind other windows

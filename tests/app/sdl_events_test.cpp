@@ -1,12 +1,9 @@
-// SDL's events as the host's, through the offscreen driver: keys, focus and minimising, and the
-// mouse as the pointer (touch's copies of it skipped).
+// SDL's events as the host's: keys, focus and minimising, and the mouse as the pointer (touch's
+// copies of it skipped). Only SDL's event queue is needed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cstdlib>
-
-#include "app/gl_window.h"
 #include "app/sdl_events.h"
 
 namespace {
@@ -16,16 +13,10 @@ using K = sky::HostEvent::Kind;
 class SdlEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string error;
-    window_ = sky::GlWindow::open(540, 960, false, &error);
-    if (!window_) GTEST_SKIP() << "no window here: " << error;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
-  void TearDown() override {
-    window_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
   static void windowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -55,14 +46,13 @@ class SdlEventsTest : public ::testing::Test {
   }
   std::vector<K> kinds() {
     std::vector<sky::HostEvent> out;
-    EXPECT_TRUE(pump_.pump(*window_, out));
+    EXPECT_FALSE(pump_.pump({540, 960}, {540, 960}, out).quit);
     std::vector<K> k;
     for (const auto& e : out) k.push_back(e.kind);
     last_ = out;
     return k;
   }
 
-  std::unique_ptr<sky::GlWindow> window_;
   sky::SdlEvents pump_;
   std::vector<sky::HostEvent> last_;
 };
@@ -70,6 +60,10 @@ class SdlEventsTest : public ::testing::Test {
 TEST_F(SdlEventsTest, EscapeIsBackAndFocusOrMinimisingIsOneTrip) {
   key(SDLK_ESCAPE);
   EXPECT_EQ(kinds(), std::vector<K>{K::Back});
+  key(SDLK_F11);
+  std::vector<sky::HostEvent> out;
+  EXPECT_TRUE(pump_.pump({540, 960}, {540, 960}, out).toggleFullscreen);
+  EXPECT_TRUE(out.empty()) << "full screen is the window's business";
   windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   windowEvent(SDL_WINDOWEVENT_MINIMIZED);
   EXPECT_EQ(kinds(), std::vector<K>{K::Background}) << "one pause however many reasons";
