@@ -9,9 +9,9 @@
 
 #include "adnet/adnet.h"
 #include "content/navigation.h"
+#include "content/screens/screens.h"
 #include "content/store_flow.h"
 #include "content/store_navigation.h"
-#include "content/store_screens.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -190,6 +190,15 @@ sky::GameObject* AutoplayBot::control(size_t i) {
     screens_[i] = findControl(engine_, botControls()[i].screen);
   }
   return controls_[i].get();
+}
+
+bool AutoplayBot::pressControl(const std::string& path) {
+  const sky::GameObject* control = findControl(engine_, path);
+  const auto* button = control && shown(control) ? control->getComponent<sky::Button>() : nullptr;
+  if (!button || !button->interactable || !button->enabled()) return false;  // a greyed control does nothing
+  const bool taken = engine_.ui().press(engine_.ui().rectOf(*control).center());
+  if (taken) ++presses_;
+  return taken;
 }
 
 bool AutoplayBot::readyToAim() const {

@@ -65,10 +65,15 @@ class AutoplayBot {
   // A penalty game after every `k` matches (0: never).
   void setPenaltyEvery(int k) { penaltyEvery_ = k; }
   bool penaltyDue() const { return penaltyEvery_ > 0 && matchesSeen_ / penaltyEvery_ > penaltiesSeen_; }
+  // Match results that have come on screen so far.
+  int matchesSeen() const { return matchesSeen_; }
 
   // Controls pressed so far (video offers among them), and throws made.
   int presses() const { return presses_; }
   int videoPresses() const { return videoPresses_; }
+  // One press at the centre of the control at this path below the canvas, if it is shown and
+  // pressable (the screen walk and tests press controls by name).
+  bool pressControl(const std::string& path);
   int throws() const { return throws_; }
 
   // The drag (pixels, signed) the careful bot chooses for the current segment, and its clearance
