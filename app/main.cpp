@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::puts(sky::versionText().c_str());
     return 0;
   }
-  if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort);
+  if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort, options.webRoot);
 
   sky::Game game;
   std::string error;

@@ -353,7 +353,7 @@ int SceneRenderer::drawCalls() const { return impl_->lastCalls; }
 bool SceneRenderer::init(std::string* error) {
   Impl& m = *impl_;
   for (int mode = 0; mode < kModes; ++mode) {
-    const std::string head = str("#version 330 core\n#define MODE ", mode, "\n");
+    const std::string head = str(gl::kGlslHeader, "#define MODE ", mode, "\n");
     Impl::Program& p = m.programs[mode];
     p.id = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
     if (!p.id) return false;
@@ -383,7 +383,8 @@ bool SceneRenderer::init(std::string* error) {
     m.meshes.push_back({static_cast<GLint>(verts.size()), static_cast<GLsizei>(md.indices.size()), idx.size(), md.shading,
                         md.doubleSided, centre, radius});
     verts.insert(verts.end(), md.vertices.begin(), md.vertices.end());
-    idx.insert(idx.end(), md.indices.begin(), md.indices.end());
+    const uint32_t base = gl::kBaseVertex ? 0 : static_cast<uint32_t>(m.meshes.back().baseVertex);
+    for (uint32_t i : md.indices) idx.push_back(i + base);
     return static_cast<int>(m.meshes.size() - 1);
   };
   for (const MeshData& md : meshLibrary()) m.meshIndex[md.name] = add(md);
@@ -644,9 +645,7 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time, gl
     else glEnable(GL_CULL_FACE);
     glBindTexture(GL_TEXTURE_2D, it.texture);
     m.setupInstanceAttributes(i);
-    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                                      reinterpret_cast<void*>(range.firstIndex * sizeof(uint32_t)),
-                                      static_cast<GLsizei>(j - i), range.baseVertex);
+    gl::drawTrianglesInstanced(range.count, range.firstIndex, static_cast<GLsizei>(j - i), range.baseVertex);
     ++m.lastCalls;
     i = j;
   }

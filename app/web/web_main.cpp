@@ -1,0 +1,314 @@
+// The browser front end: the same engine step, scene and screens as the desktop window, driven
+// by the page's animation frames. Touch (the first finger) and the mouse are the primary pointer;
+// sound starts on the first touch or click (browsers allow audio only after one); the page's
+// visibility drives the application-pause hook; the data folder lives in the browser's storage
+// (IndexedDB), copied there after every commit.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/audio_output.h"
+#include "app/frame_renderer.h"
+#include "app/game_boot.h"
+#include "app/input_mapping.h"
+#include "app/options.h"
+#include "app/overlays.h"
+#include "app/web/page_widgets.h"
+#include "content/autoplay_bot.h"
+#include "content/back_button.h"
+#include "content/simulator.h"
+#include "engine/engine.h"
+#include "engine/log/log.h"
+#include "engine/prefs/storage_hook.h"
+#include "match/game_manager.h"
+#include "services/plugin_host.h"
+
+namespace sky {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// The page's own parts (app/web/page.js): the address's parameters as command-line words, the
+// copy of the data folder to IndexedDB, vibration, full screen.
+EM_JS(char*, pageArguments, (), { return stringToNewUTF8(Module.skyPage.arguments()); });
+EM_JS(void, pageSyncStorage, (), { Module.skyPage.syncStorage(); });
+EM_JS(void, pageVibrate, (int ms), { Module.skyPage.vibrate(ms); });
+EM_JS(void, pageToggleFullscreen, (), { Module.skyPage.toggleFullscreen(); });
+EM_JS(void, pageFirstFrame, (double ms), { Module.skyPage.firstFrame(ms); });
+EM_JS(double, pageCanvasLeft, (), { return Module.canvas.getBoundingClientRect().left; });
+EM_JS(double, pageCanvasTop, (), { return Module.canvas.getBoundingClientRect().top; });
+
+std::vector<std::string> splitWords(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = s.find('\n', i);
+    if (j == std::string::npos) j = s.size();
+    out.push_back(s.substr(i, j - i));
+    i = j + 1;
+  }
+  return out;
+}
+
+struct WebApp {
+  Game game;
+  Options options;
+  FrameRenderer renderer;
+  AudioOutput audio;
+  bool audioTried = false;
+  std::unique_ptr<PointerRouter> router;
+  std::unique_ptr<AutoplayBot> bot;
+  Toasts toasts;
+  AdvertOverlay adverts;
+  long touchId = -1;
+  bool touchDown = false, mouseDown = false, paused = false, firstFrame = false;
+  double startedMs = 0, lastMs = 0, accumulator = 0;
+  uint64_t vibrations = 0;
+
+  Engine& engine() { return *game.engine; }
+
+  glm::ivec2 cssSize() const {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    return {static_cast<int>(w + 0.5), static_cast<int>(h + 0.5)};
+  }
+  glm::ivec2 drawableSize() const {
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    return {w, h};
+  }
+  std::optional<glm::vec2> toReference(double x, double y, bool clamp) const {
+    return windowToReference({static_cast<float>(x), static_cast<float>(y)}, cssSize(), drawableSize(), clamp);
+  }
+
+  // The first press of the page may start the sound.
+  void press(glm::vec2 p) {
+    if (!audioTried) {
+      audioTried = true;
+      audio.open();
+    }
+    if (!adverts.press(p)) router->down(p);
+  }
+  void setPaused(bool on) {
+    if (on == paused) return;
+    paused = on;
+    if (on) {
+      router->cancel();
+      touchDown = mouseDown = false;
+    }
+    engine().applicationPause(on);
+    if (on) pageSyncStorage();  // whatever the pause saved, before the page may be dropped
+  }
+
+  void frame() {
+    const double nowMs = emscripten_get_now();
+    if (paused) {
+      lastMs = nowMs;
+      return;
+    }
+    // One fixed engine step per 1/60 s of real time; a long stall is clamped, not caught up.
+    accumulator += std::min((nowMs - lastMs) / 1000.0, 0.25);
+    lastMs = nowMs;
+    int steps = 0;
+    while (accumulator >= Time::kFixedStep && steps < 4) {
+      accumulator -= Time::kFixedStep;
+      ++steps;
+    }
+    if (steps == 4) accumulator = 0;
+    for (int s = 0; s < steps; ++s) {
+      if (bot) bot->act();
+      engine().step();
+    }
+    const double wall = (nowMs - startedMs) / 1000.0;
+    adverts.update(game.services ? &game.services->ads() : nullptr, wall);
+    audio.sync(engine());
+    if (const uint64_t v = engine().audio().vibrations(); v > vibrations) pageVibrate(250);
+    vibrations = engine().audio().vibrations();
+    renderer.draw(engine(), drawableSize(), wall, router->pressedControl(), toasts, adverts);
+    if (!firstFrame) {
+      firstFrame = true;
+      log::info(str("first frame after ", static_cast<int>(nowMs - startedMs), " ms"));
+      pageFirstFrame(emscripten_get_now());
+    }
+  }
+};
+
+WebApp* g_app = nullptr;
+
+// --- Events. Handled touches are not turned into mouse events by the browser (the handler
+// returns true: preventDefault), so each touch counts once.
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  WebApp& a = *g_app;
+  if (a.paused) return EM_TRUE;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (a.touchDown || a.mouseDown) continue;  // the first finger is the pointer
+      if (auto p = a.toReference(t.targetX, t.targetY, false)) {
+        a.touchId = t.identifier;
+        a.touchDown = true;
+        a.press(*p);
+      }
+    } else if (a.touchDown && t.identifier == a.touchId) {
+      auto p = a.toReference(t.targetX, t.targetY, true);
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        if (p) a.router->move(*p);
+      } else {
+        a.touchDown = false;
+        if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL || !p) a.router->cancel();
+        else a.router->up(*p);
+      }
+    }
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  WebApp& a = *g_app;
+  if (a.paused || a.touchDown) return EM_FALSE;
+  // Down is taken on the canvas; moves and the release anywhere in the window (a drag may leave it).
+  const double x = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? e->targetX : e->clientX - pageCanvasLeft();
+  const double y = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? e->targetY : e->clientY - pageCanvasTop();
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    if (e->button != 0) return EM_FALSE;
+    if (auto p = a.toReference(x, y, false)) {
+      a.mouseDown = true;
+      a.press(*p);
+    }
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    if (!a.mouseDown) return EM_FALSE;
+    if (auto p = a.toReference(x, y, true)) a.router->move(*p);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    if (e->button != 0 || !a.mouseDown) return EM_FALSE;
+    a.mouseDown = false;
+    if (auto p = a.toReference(x, y, true)) a.router->up(*p);
+    else a.router->cancel();
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+  WebApp& a = *g_app;
+  if (e->repeat) return EM_FALSE;
+  const std::string key = e->key;
+  if (key == "Escape" || key == "GoBack" || key == "BrowserBack") {
+    if (a.adverts.full()) a.adverts.press(AdvertOverlay::closeRect().center());
+    else pressBack(a.engine());
+    return EM_TRUE;
+  }
+  if (key == "F11" || key == "f") {
+    pageToggleFullscreen();
+    return EM_TRUE;
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  g_app->setPaused(e->hidden);
+  return EM_FALSE;
+}
+
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
+  WebApp& a = *g_app;
+  if (a.router->owner() != PointerRouter::Owner::None) a.router->cancel();
+  a.touchDown = a.mouseDown = false;
+  return EM_FALSE;
+}
+
+void frameCallback() { g_app->frame(); }
+
+}  // namespace
+}  // namespace sky
+
+using namespace sky;
+
+extern "C" {
+
+// Called by the page once the data folder has been read back from IndexedDB.
+EMSCRIPTEN_KEEPALIVE void skyBoot() {
+  auto* a = new WebApp();
+  g_app = a;
+  a->startedMs = a->lastMs = emscripten_get_now();
+  std::vector<std::string> args = splitWords(std::unique_ptr<char, decltype(&free)>(pageArguments(), &free).get());
+  ParseResult parsed = parseOptions(args);
+  if (!parsed.error.empty()) {
+    log::error(str("page address: ", parsed.error, "; playing with the defaults"));
+    parsed = parseOptions({"--data-dir", "/data"});
+  }
+  a->options = parsed.options;
+  std::string error;
+  if (!bootGame(a->game, a->options, &error)) {
+    log::error(error);
+    return;
+  }
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+    log::error("this browser offers no WebGL 2");
+    return;
+  }
+  if (!a->renderer.init(&error)) {
+    log::error(error);
+    return;
+  }
+  Engine& engine = a->engine();
+  a->router = std::make_unique<PointerRouter>(engine);
+  if (a->options.autoplay) {
+    BotSkill skill = BotSkill::Careful;
+    parseBotSkill(a->options.skill, skill);
+    a->bot = std::make_unique<AutoplayBot>(engine, skill, a->options.seed ? *a->options.seed : 1);
+    a->bot->setPenaltyEvery(a->options.penaltyEvery);
+  }
+  setStorageWrittenHook(pageSyncStorage);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onBlur);
+  emscripten_set_main_loop(frameCallback, 0, EM_FALSE);
+}
+
+// For the page's tests and measurements: the texts on screen with their centres in canvas pixels
+// (CSS), and where play stands.
+EMSCRIPTEN_KEEPALIVE const char* skyWidgets() {
+  static std::string json;
+  if (!g_app || !g_app->router) return "[]";
+  json = visibleWidgetsJson(g_app->engine(), g_app->cssSize(), g_app->drawableSize());
+  return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* skyState() {
+  static std::string json;
+  json = str("{\"started\":", GameManager::Started ? "true" : "false", ",\"gameOver\":", GameManager::GameOver ? "true" : "false",
+             ",\"player\":", GameManager::PlayerScore, ",\"opponent\":", GameManager::AIScore,
+             ",\"booted\":", g_app && g_app->router ? "true" : "false", "}");
+  return json.c_str();
+}
+
+}  // extern "C"
+
+// The page calls skyBoot once storage is ready; until then the runtime just stays up.
+int main() {
+  EM_ASM({ Module.skyPage.mountStorage('/data', function() { Module._skyBoot(); }); });
+  return 0;
+}
