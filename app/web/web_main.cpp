@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/audio_output.h"
 #include "app/frame_renderer.h"
 #include "app/game_boot.h"
@@ -25,7 +27,9 @@
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/storage_hook.h"
+#include "engine/prefs/prefs.h"
 #include "match/game_manager.h"
+#include "match/game_script.h"
 #include "services/plugin_host.h"
 
 namespace sky {
@@ -289,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
 }
 
 // For the page's tests and measurements: the texts on screen with their centres in canvas pixels
-// (CSS), and where play stands.
+// (CSS), and where play stands with the stored progress.
 EMSCRIPTEN_KEEPALIVE const char* skyWidgets() {
   static std::string json;
   if (!g_app || !g_app->router) return "[]";
@@ -299,9 +303,24 @@ EMSCRIPTEN_KEEPALIVE const char* skyWidgets() {
 
 EMSCRIPTEN_KEEPALIVE const char* skyState() {
   static std::string json;
-  json = str("{\"started\":", GameManager::Started ? "true" : "false", ",\"gameOver\":", GameManager::GameOver ? "true" : "false",
-             ",\"player\":", GameManager::PlayerScore, ",\"opponent\":", GameManager::AIScore,
-             ",\"booted\":", g_app && g_app->router ? "true" : "false", "}");
+  const bool booted = g_app && g_app->router;
+  const GameScript* gs = GameScript::instance;
+  nlohmann::json prefs = nlohmann::json::object();
+  if (booted) {
+    PrefStore& p = g_app->engine().prefs();
+    for (const std::string& k : p.keys()) {
+      const std::string text = p.getString(k, "\x01");
+      prefs[k] = text == "\x01" ? nlohmann::json(p.getInt(k)) : nlohmann::json(text);
+    }
+  }
+  json = nlohmann::json{{"booted", booted},
+                        {"started", GameManager::Started},
+                        {"gameOver", GameManager::GameOver},
+                        {"canAim", gs && GameManager::Started && !GameManager::GameOver && gs->CanAim && !gs->Aiming},
+                        {"player", GameManager::PlayerScore},
+                        {"opponent", GameManager::AIScore},
+                        {"prefs", prefs}}
+             .dump();
   return json.c_str();
 }
 
