@@ -5,6 +5,7 @@
 // (IndexedDB), copied there after every commit.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,9 @@ struct WebApp {
   bool touchDown = false, mouseDown = false, paused = false, firstFrame = false;
   double startedMs = 0, lastMs = 0, accumulator = 0;
   uint64_t vibrations = 0;
+  // Frames of a running play, for the page's measurement: the time between animation frames and
+  // this thread's own work in each.
+  std::vector<float> playIntervals, playWork;
 
   Engine& engine() { return *game.engine; }
 
@@ -116,7 +120,8 @@ struct WebApp {
       return;
     }
     // One fixed engine step per 1/60 s of real time; a long stall is clamped, not caught up.
-    accumulator += std::min((nowMs - lastMs) / 1000.0, 0.25);
+    const double intervalMs = nowMs - lastMs;
+    accumulator += std::min(intervalMs / 1000.0, 0.25);
     lastMs = nowMs;
     int steps = 0;
     while (accumulator >= Time::kFixedStep && steps < 4) {
@@ -133,7 +138,12 @@ struct WebApp {
     audio.sync(engine());
     if (const uint64_t v = engine().audio().vibrations(); v > vibrations) pageVibrate(250);
     vibrations = engine().audio().vibrations();
+    const bool inPlay = GameManager::Started && !GameManager::GameOver;
     renderer.draw(engine(), drawableSize(), wall, router->pressedControl(), toasts, adverts);
+    if (inPlay && firstFrame && playIntervals.size() < 20000) {
+      playIntervals.push_back(static_cast<float>(intervalMs));
+      playWork.push_back(static_cast<float>(emscripten_get_now() - nowMs));
+    }
     if (!firstFrame) {
       firstFrame = true;
       log::info(str("first frame after ", static_cast<int>(nowMs - startedMs), " ms"));
@@ -244,7 +254,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     log::error(str("page address: ", parsed.error, "; playing with the defaults"));
-    parsed = parseOptions({"--data-dir", "/data"});
+    parsed = parseOptions({"--data-dir", "/data", "--services", "local"});  // the page's defaults
   }
   a->options = parsed.options;
   std::string error;
@@ -320,6 +330,17 @@ EMSCRIPTEN_KEEPALIVE const char* skyState() {
                         {"player", GameManager::PlayerScore},
                         {"opponent", GameManager::AIScore},
                         {"prefs", prefs}}
+             .dump();
+  return json.c_str();
+}
+
+// Frame times (ms) of the play frames so far, and the top of the game's heap in bytes.
+EMSCRIPTEN_KEEPALIVE const char* skyFrames() {
+  static std::string json;
+  if (!g_app) return "{}";
+  json = nlohmann::json{{"intervals", g_app->playIntervals},
+                        {"work", g_app->playWork},
+                        {"heapTop", reinterpret_cast<uintptr_t>(sbrk(0))}}
              .dump();
   return json.c_str();
 }
