@@ -13,7 +13,7 @@ endforeach()
 
 # Threads: adnet and the synthesiser run work on threads, which the browser gives as web workers
 # over shared memory (the page must be served cross-origin isolated: see services/local_service).
-add_compile_options(-pthread)
+add_compile_options(-pthread -Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread)
 
 function(sky_web_target name)
