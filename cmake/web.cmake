@@ -44,8 +44,3 @@ set(SKY_OTHER_PLATFORM_SOURCES local_service.cpp web_client_curl.cpp)
 # The routines' error path and the local data file's reader use exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# The assets are packaged at /assets in the page's file system.
-get_property(defs DIRECTORY PROPERTY COMPILE_DEFINITIONS)
-list(FILTER defs EXCLUDE REGEX "^SKY_ASSETS_DIR=")
-list(APPEND defs SKY_ASSETS_DIR="/assets")
-set_property(DIRECTORY PROPERTY COMPILE_DEFINITIONS "${defs}")

@@ -7,7 +7,7 @@ Module.skyPage = {
   // own server answers the probe and the time (skydisc --serve-local).
   arguments: function () {
     var q = new URLSearchParams(globalThis.location.search);
-    var words = ['--data-dir', '/data'];
+    var words = ['--data-dir', '/data', '--assets-dir', '/assets'];
     if (q.has('autoplay')) words.push('--autoplay');
     if (q.get('seed')) words.push('--seed', q.get('seed'));
     words.push('--services', q.get('services') || 'local');

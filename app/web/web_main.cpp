@@ -254,7 +254,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     log::error(str("page address: ", parsed.error, "; playing with the defaults"));
-    parsed = parseOptions({"--data-dir", "/data", "--services", "local"});  // the page's defaults
+    parsed = parseOptions({"--data-dir", "/data", "--assets-dir", "/assets", "--services", "local"});  // the page's defaults
   }
   a->options = parsed.options;
   std::string error;
