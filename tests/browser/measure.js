@@ -9,6 +9,7 @@ const zlib = require('zlib');
 const b = require('./browser.js');
 
 const frames = Number(process.env.FRAMES || 600);
+const [width, height] = (process.env.SIZE || '540x960').split('x').map(Number);
 
 function stats(values) {
   const v = [...values].sort((x, y) => x - y);
@@ -43,7 +44,10 @@ async function main() {
   const server = await b.startServer();
   const browser = await b.launch();
   try {
-    const { page } = await b.phonePage(browser);
+    const { page } = await b.phonePage(browser, { width, height });
+    const console_ = [];
+    page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') console_.push(m.type() + ': ' + m.text()); });
+    page.on('pageerror', (e) => console_.push('page error: ' + e.message));
     await page.goto(server.url + '?autoplay&services=local&seed=1');
     await page.waitForFunction(() => window.Module && Module.skyPage && Module.skyPage.firstFrameMs > 0, null, { timeout: 60000 });
     const firstFrameMs = await page.evaluate(() => Module.skyPage.firstFrameMs);
@@ -58,13 +62,14 @@ async function main() {
     const rss = {};
     for (const p of processes) rss[p.type] = +((rss[p.type] || 0) + rssMb(p.id)).toFixed(0);
     console.log(JSON.stringify({
-      size: '540x960',
+      size: `${width}x${height}`,
       firstFrameMs: Math.round(firstFrameMs),
       interval: stats(f.intervals.slice(0, frames)),
       work: stats(f.work.slice(0, frames)),
       memory: { heapTopMB: +(f.heapTop / 1048576).toFixed(0), wasmMemoryMB: wasmMB,
                 jsHeapMB: +(metrics.JSHeapUsedSize / 1048576).toFixed(1), rssMB: rss },
       download: downloadSize(path.join(b.root, 'build', 'web')),
+      console: console_.slice(0, 10),
     }));
   } finally {
     await browser.close();
