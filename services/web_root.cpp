@@ -3,51 +3,15 @@
 #include <string>
 #include <system_error>
 
+#include "engine/net/local_address.h"
+
 namespace services {
 namespace fs = std::filesystem;
-namespace {
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> percentDecoded(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '%') {
-      out += s[i];
-      continue;
-    }
-    if (i + 2 >= s.size()) return std::nullopt;
-    const int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
-}
-
-// True when `inner` is `outer` or lies below it (both absolute and normalised).
-bool within(const fs::path& outer, const fs::path& inner) {
-  auto o = outer.begin(), i = inner.begin();
-  for (; o != outer.end(); ++o, ++i) {
-    if (o->empty()) continue;  // a trailing separator
-    if (i == inner.end() || *o != *i) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<fs::path> webRootFile(const fs::path& root, std::string_view requestPath) {
   const size_t cut = requestPath.find_first_of("?#");
   if (cut != std::string_view::npos) requestPath = requestPath.substr(0, cut);
   if (requestPath.empty() || requestPath.front() != '/' || requestPath.size() > 1024) return std::nullopt;
-  const std::optional<std::string> decoded = percentDecoded(requestPath);
+  const std::optional<std::string> decoded = sky::net::percentDecode(requestPath);
   if (!decoded) return std::nullopt;
   // Segment by segment: no "..", nothing a file system might read as a separator or an end.
   fs::path relative;
@@ -69,7 +33,7 @@ std::optional<fs::path> webRootFile(const fs::path& root, std::string_view reque
   if (fs::is_directory(file, ec)) file /= "index.html";
   // Links are followed to where they lead, which must still be inside the folder.
   const fs::path real = fs::weakly_canonical(file, ec);
-  if (ec || !within(base, real) || !fs::is_regular_file(real, ec)) return std::nullopt;
+  if (ec || !sky::net::isWithin(base, real) || !fs::is_regular_file(real, ec)) return std::nullopt;
   return real;
 }
 

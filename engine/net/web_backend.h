@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Shared;
 // A request was disposed of: the transport drops its transfer soon.
 void wake(Shared& shared);
 
+// A request attached to its transport; already finished when refusal() refuses its address.
+std::shared_ptr<WebRequest> newRequest(std::string url, double timeoutSeconds, WebRequest::Kind kind,
+                                       const std::shared_ptr<Shared>& shared);
 // Finishes the request, turning an answer that should be a picture and is not into an error.
 void finishChecked(WebRequest& r, long status, std::vector<uint8_t> body, std::string error);
 // Why an address is not fetched at all (too long, not http, https or a local file), with a log

@@ -89,12 +89,8 @@ WebClient::~WebClient() {
 }
 
 std::shared_ptr<WebRequest> WebClient::start(std::string url, double timeoutSeconds, WebRequest::Kind kind) {
-  auto request = std::make_shared<WebRequest>(std::move(url), timeoutSeconds, kind);
-  request->attach(shared_);
-  if (std::string why = net_detail::refusal(request->url()); !why.empty()) {
-    request->finish(0, {}, why);
-    return request;
-  }
+  auto request = net_detail::newRequest(std::move(url), timeoutSeconds, kind, shared_);
+  if (request->isDone()) return request;
   {
     std::lock_guard g(shared_->mutex);
     if (shared_->stopping) {

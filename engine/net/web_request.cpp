@@ -35,6 +35,14 @@ std::string refusal(const std::string& u) {
   return why;
 }
 
+std::shared_ptr<WebRequest> newRequest(std::string url, double timeoutSeconds, WebRequest::Kind kind,
+                                       const std::shared_ptr<Shared>& shared) {
+  auto request = std::make_shared<WebRequest>(std::move(url), timeoutSeconds, kind);
+  request->attach(shared);
+  if (std::string why = refusal(request->url()); !why.empty()) request->finish(0, {}, why);
+  return request;
+}
+
 void readLocal(WebRequest& r, const std::filesystem::path& assetsDir, std::size_t maxBytes) {
   auto read = net::readLocalAddress(r.url(), assetsDir, maxBytes);
   if (read.refused) log::error(str("web request for ", r.url(), " refused: ", read.error));
