@@ -195,6 +195,14 @@ class SqlitePrefsTest : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
   }
+  // Another connection holding the write lock (released with ROLLBACK and close).
+  sqlite3* lockedByAnother() const {
+    sqlite3* other = nullptr;
+    EXPECT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('x', 'int', 1);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    return other;
+  }
   // The store as a fresh one must: empty, writable, persistent.
   void expectFreshWorkingStore(PrefStore& store) {
     EXPECT_TRUE(store.keys().empty());
@@ -385,10 +393,7 @@ TEST_F(SqlitePrefsTest, UnopenableFileKeepsValuesInMemory) {
 TEST_F(SqlitePrefsTest, BusyWriteLogsAndKeepsTheValue) {
   auto store = openSqlitePrefs(file());
   store->setInt("GAMECASH", 10);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('x', 'int', 1);", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  sqlite3* other = lockedByAnother();
   log::Capture capture;
   store->setInt("GAMECASH", 20);
   EXPECT_GE(capture.errorCount(), 1);
@@ -488,10 +493,7 @@ TEST_F(SqlitePrefsTest, TheStorageHookFollowsEveryCommitAndNothingElse) {
   }
   EXPECT_EQ(calls, afterOpen + 2);
   // A write that fails (the file locked by another connection) is no commit.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('x', 'int', 1);", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  sqlite3* other = lockedByAnother();
   {
     log::Capture quiet;
     store->setInt("GAMECASH", 20);
