@@ -26,9 +26,7 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   glScissor(vp.x, vp.y, vp.width, vp.height);
   // A full-screen layer straight over the scene is shaded into it; an opaque one hides it altogether.
   const glm::vec4 veil = ui_.takeVeil(world);
-  if (veil.a < 0.999f && sceneScale_ < 0.999f) {
-    drawSceneScaled(world, vp, time, veil);
-  } else if (veil.a < 0.999f) {
+  if (veil.a < 0.999f) {
     scene_.draw(world, vp, time, veil);
   } else {
     glClearColor(veil.r, veil.g, veil.b, 1.0f);
@@ -61,40 +59,6 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   if (auto ad = adverts.full()) drawAdvert(*ad, time);
   ui_.end();
   glDisable(GL_SCISSOR_TEST);
-}
-
-void FrameRenderer::setSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.5f, 1.0f); }
-
-void FrameRenderer::drawSceneScaled(const World& world, const Viewport& vp, double time, glm::vec4 veil) {
-  const int w = std::max(1, static_cast<int>(vp.width * sceneScale_ + 0.5f));
-  const int h = std::max(1, static_cast<int>(vp.height * sceneScale_ + 0.5f));
-  if (!fbo_) {
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colour_);
-    glGenRenderbuffers(1, &depth_);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  if (w != fboW_ || h != fboH_) {
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    fboW_ = w;
-    fboH_ = h;
-  }
-  glViewport(0, 0, w, h);
-  glScissor(0, 0, w, h);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  scene_.draw(world, Viewport{0, 0, w, h}, time, veil);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glScissor(vp.x, vp.y, vp.width, vp.height);
-  glBlitFramebuffer(0, 0, w, h, vp.x, vp.y, vp.x + vp.width, vp.y + vp.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(vp.x, vp.y, vp.width, vp.height);
 }
 
 void FrameRenderer::drawAdvert(const AdvertOverlay::Full& ad, double time) {

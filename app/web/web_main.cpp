@@ -113,34 +113,6 @@ struct WebApp {
     if (on) pageSyncStorage();  // whatever the pause saved, before the page may be dropped
   }
 
-  // The renderer behind the page may be a phone's, or a software one: when play runs below
-  // 60 frames a second the 3D scene is drawn smaller and scaled up (the screens stay sharp). The
-  // animation frames come at the display's rate at best, so spare time does not show: a larger
-  // scene is tried again only after a long run of windows at full rate. Judged on the median of
-  // windows of 90 play frames.
-  std::vector<float> recent;
-  int fullRateWindows = 0;
-  void adaptSceneScale(double intervalMs) {
-    recent.push_back(static_cast<float>(intervalMs));
-    if (recent.size() < 90) return;
-    std::nth_element(recent.begin(), recent.begin() + 45, recent.end());
-    const float median = recent[45];
-    recent.clear();
-    const float scale = renderer.sceneScale();
-    float next = scale;
-    fullRateWindows = median <= 17.0f ? fullRateWindows + 1 : 0;
-    if (median > 17.5f && scale > 0.55f) {
-      next = scale - 0.1f;
-    } else if (fullRateWindows >= 20 && scale < 0.95f) {
-      next = scale + 0.1f;
-      fullRateWindows = 0;
-    }
-    if (next == scale) return;
-    renderer.setSceneScale(next);
-    log::info(str("3D scene drawn at ", static_cast<int>(renderer.sceneScale() * 100 + 0.5f), " % (play frames: median ",
-                  static_cast<int>(median + 0.5f), " ms)"));
-  }
-
   void frame() {
     const double nowMs = emscripten_get_now();
     if (paused) {
@@ -172,7 +144,6 @@ struct WebApp {
       playIntervals.push_back(static_cast<float>(intervalMs));
       playWork.push_back(static_cast<float>(emscripten_get_now() - nowMs));
     }
-    if (inPlay && firstFrame) adaptSceneScale(intervalMs);
     if (!firstFrame) {
       firstFrame = true;
       log::info(str("first frame after ", static_cast<int>(nowMs - startedMs), " ms"));
@@ -368,7 +339,6 @@ EMSCRIPTEN_KEEPALIVE const char* skyFrames() {
   static std::string json;
   if (!g_app) return "{}";
   json = nlohmann::json{{"intervals", g_app->playIntervals},
-                        {"sceneScale", g_app->renderer.sceneScale()},
                         {"work", g_app->playWork},
                         {"heapTop", reinterpret_cast<uintptr_t>(sbrk(0))}}
              .dump();

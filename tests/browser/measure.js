@@ -64,7 +64,6 @@ async function main() {
     console.log(JSON.stringify({
       size: `${width}x${height}`,
       firstFrameMs: Math.round(firstFrameMs),
-      sceneScale: f.sceneScale,
       interval: stats(f.intervals.slice(0, frames)),
       work: stats(f.work.slice(0, frames)),
       memory: { heapTopMB: +(f.heapTop / 1048576).toFixed(0), wasmMemoryMB: wasmMB,
