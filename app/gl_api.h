@@ -3,8 +3,6 @@
 // names the matching language version (GLSL 3.30 or GLSL ES 3.00 with default precisions).
 #pragma once
 
-#include <cstddef>
-
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
@@ -19,22 +17,5 @@ inline constexpr const char* kGlslHeader =
 #else
 inline constexpr const char* kGlslHeader = "#version 330 core\n";
 #endif
-
-// OpenGL ES 3.0 draws without a base vertex: meshes that share one vertex buffer keep absolute
-// indices there (kBaseVertex false) and the base vertex passed here is then ignored.
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kBaseVertex = false;
-#else
-inline constexpr bool kBaseVertex = true;
-#endif
-inline void drawTrianglesInstanced(GLsizei count, size_t firstIndex, GLsizei instances, GLint baseVertex) {
-  const void* offset = reinterpret_cast<const void*>(firstIndex * sizeof(GLuint));
-#ifdef __EMSCRIPTEN__
-  (void)baseVertex;
-  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, instances);
-#else
-  glDrawElementsInstancedBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, instances, baseVertex);
-#endif
-}
 
 }  // namespace sky::gl

@@ -49,6 +49,7 @@ const std::vector<Flag>& flags() {
        [](Options& o, auto&) { o.autoplay = true; return ""; }},
       {"--matches", "N", "matches the bot plays (default 1)",
        [](Options& o, const std::string& v) {
+         o.matchesSet = true;
          return parseNumber(v, o.matches) && o.matches >= 1 ? "" : bad("--matches", v, "a whole number, 1 or more");
        }},
       {"--seed", "S", "seed of the game's random numbers",
@@ -87,6 +88,8 @@ const std::vector<Flag>& flags() {
          o.screenshot = v;
          return std::string();
        }},
+      {"--tour", "DIR", "walk every screen from a fresh install and write one PNG per screen and an index into DIR",
+       [](Options& o, const std::string& v) { return v.empty() ? bad("--tour", v, "a folder") : (o.tour = v, std::string()); }},
       {"--bench-frames", "N", "measure N frames of play (the bot plays; --data-dir picks the league) and print frame times",
        [](Options& o, const std::string& v) {
          return parseNumber(v, o.benchFrames) && o.benchFrames >= 1 ? ""

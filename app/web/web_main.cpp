@@ -16,11 +16,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/audio_output.h"
-#include "app/frame_renderer.h"
 #include "app/game_boot.h"
+#include "app/game_host.h"
 #include "app/input_mapping.h"
 #include "app/options.h"
-#include "app/overlays.h"
 #include "app/web/page_widgets.h"
 #include "content/autoplay_bot.h"
 #include "content/back_button.h"
@@ -63,16 +62,13 @@ std::vector<std::string> splitWords(const std::string& s) {
 struct WebApp {
   Game game;
   Options options;
-  FrameRenderer renderer;
+  std::unique_ptr<AutoplayBot> bot;
+  std::unique_ptr<GameHost> host;
   AudioOutput audio;
   bool audioTried = false;
-  std::unique_ptr<PointerRouter> router;
-  std::unique_ptr<AutoplayBot> bot;
-  Toasts toasts;
-  AdvertOverlay adverts;
   long touchId = -1;
-  bool touchDown = false, mouseDown = false, paused = false, firstFrame = false;
-  double startedMs = 0, lastMs = 0, accumulator = 0;
+  bool touchDown = false, mouseDown = false, hidden = false, firstFrame = false;
+  double startedMs = 0, lastMs = 0;
   uint64_t vibrations = 0;
   // Frames of a running play, for the page's measurement: the time between animation frames and
   // this thread's own work in each.
@@ -94,53 +90,35 @@ struct WebApp {
     return windowToReference({static_cast<float>(x), static_cast<float>(y)}, cssSize(), drawableSize(), clamp);
   }
 
-  // The first press of the page may start the sound.
+  void send(HostEvent::Kind kind, glm::vec2 at = glm::vec2(0.0f)) { host->handle(HostEvent{kind, at}); }
+  // The first press of the page may start the sound (browsers allow it only from a gesture).
   void press(glm::vec2 p) {
     if (!audioTried) {
       audioTried = true;
       audio.open();
     }
-    if (!adverts.press(p)) router->down(p);
+    send(HostEvent::Kind::PointerDown, p);
   }
-  void setPaused(bool on) {
-    if (on == paused) return;
-    paused = on;
-    if (on) {
-      router->cancel();
-      touchDown = mouseDown = false;
-    }
-    engine().applicationPause(on);
+  void setHidden(bool on) {
+    if (on == hidden) return;
+    hidden = on;
+    if (on) touchDown = mouseDown = false;
+    send(on ? HostEvent::Kind::Background : HostEvent::Kind::Foreground);
     if (on) pageSyncStorage();  // whatever the pause saved, before the page may be dropped
   }
 
   void frame() {
     const double nowMs = emscripten_get_now();
-    if (paused) {
-      lastMs = nowMs;
-      return;
-    }
-    // One fixed engine step per 1/60 s of real time; a long stall is clamped, not caught up.
     const double intervalMs = nowMs - lastMs;
-    accumulator += std::min(intervalMs / 1000.0, 0.25);
     lastMs = nowMs;
-    int steps = 0;
-    while (accumulator >= Time::kFixedStep && steps < 4) {
-      accumulator -= Time::kFixedStep;
-      ++steps;
-    }
-    if (steps == 4) accumulator = 0;
-    for (int s = 0; s < steps; ++s) {
-      if (bot) bot->act();
-      engine().step();
-    }
     const double wall = (nowMs - startedMs) / 1000.0;
-    adverts.update(game.services ? &game.services->ads() : nullptr, wall);
+    host->advance(intervalMs / 1000.0, wall);
     audio.sync(engine());
     if (const uint64_t v = engine().audio().vibrations(); v > vibrations) pageVibrate(250);
     vibrations = engine().audio().vibrations();
     const bool inPlay = GameManager::Started && !GameManager::GameOver;
-    renderer.draw(engine(), drawableSize(), wall, router->pressedControl(), toasts, adverts);
-    if (inPlay && firstFrame && playIntervals.size() < 20000) {
+    host->present(drawableSize(), wall);
+    if (inPlay && firstFrame && !host->idle() && playIntervals.size() < 20000) {
       playIntervals.push_back(static_cast<float>(intervalMs));
       playWork.push_back(static_cast<float>(emscripten_get_now() - nowMs));
     }
@@ -159,7 +137,7 @@ WebApp* g_app = nullptr;
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
   WebApp& a = *g_app;
-  if (a.paused) return EM_TRUE;
+  if (a.hidden) return EM_TRUE;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -173,11 +151,11 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     } else if (a.touchDown && t.identifier == a.touchId) {
       auto p = a.toReference(t.targetX, t.targetY, true);
       if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        if (p) a.router->move(*p);
+        if (p) a.send(HostEvent::Kind::PointerMove, *p);
       } else {
         a.touchDown = false;
-        if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL || !p) a.router->cancel();
-        else a.router->up(*p);
+        if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL || !p) a.send(HostEvent::Kind::PointerCancel);
+        else a.send(HostEvent::Kind::PointerUp, *p);
       }
     }
   }
@@ -186,7 +164,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
   WebApp& a = *g_app;
-  if (a.paused || a.touchDown) return EM_FALSE;
+  if (a.hidden || a.touchDown) return EM_FALSE;
   // Down is taken on the canvas; moves and the release anywhere in the window (a drag may leave it).
   const double x = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? e->targetX : e->clientX - pageCanvasLeft();
   const double y = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? e->targetY : e->clientY - pageCanvasTop();
@@ -198,12 +176,12 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     }
   } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
     if (!a.mouseDown) return EM_FALSE;
-    if (auto p = a.toReference(x, y, true)) a.router->move(*p);
+    if (auto p = a.toReference(x, y, true)) a.send(HostEvent::Kind::PointerMove, *p);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
     if (e->button != 0 || !a.mouseDown) return EM_FALSE;
     a.mouseDown = false;
-    if (auto p = a.toReference(x, y, true)) a.router->up(*p);
-    else a.router->cancel();
+    if (auto p = a.toReference(x, y, true)) a.send(HostEvent::Kind::PointerUp, *p);
+    else a.send(HostEvent::Kind::PointerCancel);
   }
   return EM_TRUE;
 }
@@ -213,8 +191,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
   if (e->repeat) return EM_FALSE;
   const std::string key = e->key;
   if (key == "Escape" || key == "GoBack" || key == "BrowserBack") {
-    if (a.adverts.full()) a.adverts.press(AdvertOverlay::closeRect().center());
-    else pressBack(a.engine());
+    a.send(HostEvent::Kind::Back);
     return EM_TRUE;
   }
   if (key == "F11" || key == "f") {
@@ -225,13 +202,13 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  g_app->setPaused(e->hidden);
+  g_app->setHidden(e->hidden);
   return EM_FALSE;
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
   WebApp& a = *g_app;
-  if (a.router->owner() != PointerRouter::Owner::None) a.router->cancel();
+  a.send(HostEvent::Kind::PointerCancel);  // the release will not come here
   a.touchDown = a.mouseDown = false;
   return EM_FALSE;
 }
@@ -276,17 +253,23 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
     log::error("this browser offers no WebGL 2");
     return;
   }
-  if (!a->renderer.init(&error)) {
-    log::error(error);
-    return;
-  }
   Engine& engine = a->engine();
-  a->router = std::make_unique<PointerRouter>(engine);
+  HostHooks hooks;
+  hooks.adverts = a->game.services ? &a->game.services->ads() : nullptr;
+  hooks.onBack = [&engine] { return pressBack(engine) == BackAction::InPlay ? BackOutcome::PausePlay : BackOutcome::Handled; };
+  hooks.leavePlay = [&engine] { leavePlay(engine); };
   if (a->options.autoplay) {
     BotSkill skill = BotSkill::Careful;
     parseBotSkill(a->options.skill, skill);
     a->bot = std::make_unique<AutoplayBot>(engine, skill, a->options.seed ? *a->options.seed : 1);
     a->bot->setPenaltyEvery(a->options.penaltyEvery);
+    hooks.perFrame = [bot = a->bot.get()](Engine&) { bot->act(); };
+  }
+  a->host = std::make_unique<GameHost>(engine, std::move(hooks), false);
+  if (!a->host->init(&error)) {
+    log::error(error);
+    a->host.reset();
+    return;
   }
   setStorageWrittenHook(pageSyncStorage);
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
@@ -306,14 +289,14 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
 // (CSS), and where play stands with the stored progress.
 EMSCRIPTEN_KEEPALIVE const char* skyWidgets() {
   static std::string json;
-  if (!g_app || !g_app->router) return "[]";
+  if (!g_app || !g_app->host) return "[]";
   json = visibleWidgetsJson(g_app->engine(), g_app->cssSize(), g_app->drawableSize());
   return json.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* skyState() {
   static std::string json;
-  const bool booted = g_app && g_app->router;
+  const bool booted = g_app && g_app->host;
   const GameScript* gs = GameScript::instance;
   nlohmann::json prefs = nlohmann::json::object();
   if (booted) {
