@@ -310,6 +310,8 @@ EMSCRIPTEN_KEEPALIVE const char* skyState() {
                         {"started", GameManager::Started},
                         {"gameOver", GameManager::GameOver},
                         {"canAim", gs && GameManager::Started && !GameManager::GameOver && gs->CanAim && !gs->Aiming},
+                        {"background", booted && g_app->host->inBackground()},
+                        {"frame", booted ? g_app->engine().time().frameCount : 0},
                         {"player", GameManager::PlayerScore},
                         {"opponent", GameManager::AIScore},
                         {"prefs", prefs}}

@@ -116,6 +116,22 @@ async function main() {
     console.log(`point decided after ${throws} throws: ${decided.player}-${decided.opponent}`);
     await page.screenshot({ path: path.join(out, 'point.png') });
 
+    // Hiding the page (another tab, the phone locked) pauses the game and copies the data folder
+    // to the browser's storage; showing it again resumes play.
+    const syncedBefore = await page.evaluate(() => Module.skyPage.synced);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const hiddenAt = await until(page, 'the pause on hiding', (s) => s.background, 5000);
+    await page.waitForTimeout(500);
+    assert.strictEqual((await state(page)).frame, hiddenAt.frame, 'the game ran on while the page was hidden');
+    await page.waitForFunction((n) => Module.skyPage.synced > n, syncedBefore, { timeout: 10000 });
+    await setHidden(false);
+    await until(page, 'play to resume', (s) => !s.background && s.frame > hiddenAt.frame, 5000);
+
     // Progress is in the browser's storage once the copy after the last commit has finished.
     await page.waitForTimeout(1500);
     await page.waitForFunction(() => !Module.skyPage.syncing && !Module.skyPage.again, null, { timeout: 20000 });
