@@ -89,6 +89,7 @@ class WebClient {
 
  private:
   std::shared_ptr<WebRequest> start(std::string url, double timeoutSeconds, WebRequest::Kind kind);
+  std::shared_ptr<WebRequest> handOut(std::shared_ptr<WebRequest> request);  // counted by pending() until done
   void run();
 
   std::filesystem::path assetsDir_;
