@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
 #include "services/plugin_host.h"
 #include "services/startup_scene.h"

@@ -16,7 +16,7 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/sub_class.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/main_menu.h"
 
 namespace {

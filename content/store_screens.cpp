@@ -30,7 +30,7 @@
 #include "store/chest_boxes_script.h"
 #include "store/clothes_shop_menu.h"
 #include "store/disk_rotation.h"
-#include "store/hand_animation_script.h"
+#include "match/hand_animation_script.h"
 #include "store/help_text.h"
 #include "store/random_emoji_script.h"
 #include "store/roster.h"

@@ -17,9 +17,9 @@
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
 #include "match/spectators_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/main_menu.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 #include "services/plugin_manager.h"
 
 

@@ -14,9 +14,9 @@
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
 #include "match/trajectory_script.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 
-#include "store/hand_animation_script.h"
+#include "match/hand_animation_script.h"
 
 GameScript* GameScript::instance = nullptr;
 bool GameScript::isAimingInRightDir = false;

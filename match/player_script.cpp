@@ -16,7 +16,7 @@
 #include "match/disc_script.h"
 #include "match/game_manager.h"
 #include "match/game_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 
 namespace {
 

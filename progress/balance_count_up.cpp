@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 
 sky::TweenId StartBalanceCountUp(sky::Behaviour& owner) {
   const int balance = owner.engine().prefs().getInt(GameEnums::GAMECASH);

@@ -6,7 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/league_ladder.h"
 #include "services/admob_handler_pellmark.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/log/log.h"
-#include "progress/game_enums.h"
-#include "progress/prefs_int_array.h"
+#include "base/game_enums.h"
+#include "base/prefs_int_array.h"
 
 void InitializePrefabs::awake() { Initialize(engine().prefs()); }
 

@@ -4,7 +4,7 @@
 
 #include "engine/log/log.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 
 namespace ladder {
 

@@ -10,7 +10,7 @@
 #include "match/game_script.h"
 #include "match/spawn_manager.h"
 #include "progress/balance_count_up.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "services/admob_handler_pellmark.h"
 #include "services/plugin_manager.h"
 

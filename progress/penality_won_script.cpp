@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "match/game_manager.h"
 #include "progress/chest_box_sctipt.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/main_menu.h"
 
 namespace {

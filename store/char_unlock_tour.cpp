@@ -10,7 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "store/roster.h"
 
 namespace {

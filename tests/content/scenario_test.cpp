@@ -9,7 +9,7 @@
 #include "match/ai_script.h"
 #include "match/disc_script.h"
 #include "match/player_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
 #include "tests/content/content_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "match/disc_script.h"
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/score_board_page.h"
 #include "tests/content/content_fixture.h"
 

@@ -26,9 +26,9 @@
 #include "match/spawn_manager.h"
 #include "match/spectators_script.h"
 #include "match/trajectory_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 
 namespace match_test {
 

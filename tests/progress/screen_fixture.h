@@ -14,7 +14,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
 #include "progress/main_menu.h"
 
