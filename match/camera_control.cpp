@@ -9,7 +9,6 @@
 #include "match/player_script.h"
 #include "match/trajectory_script.h"
 
-CameraControl* CameraControl::Instance = nullptr;
 
 namespace {
 constexpr float kAimTimeScale = 0.5f;

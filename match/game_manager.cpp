@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/game_statics.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -34,7 +35,6 @@ int GameManager::AIScore = 0;
 int GameManager::Charge = 0;
 long long GameManager::CashPaidIn = 0;
 long long GameManager::CashSpent = 0;
-GameManager* GameManager::instance = nullptr;
 bool GameManager::LineVisible = false;
 bool GameManager::WonTheMatch = false;
 const std::array<int, 30> GameManager::CharacterUnlockType{1, 2, 1, 1, 2, 2, 1, 1, 1, 2, 1, 1, 1, 2, 2,
@@ -50,6 +50,20 @@ bool GameManager::SecondLastPlayer = false;
 int GameManager::GamesInTournament = 4;
 int GameManager::tournamentGames = 0;
 int GameManager::Level = 0;
+
+void GameManager::ResetStatics() {
+  time = 0;
+  LastReset = 0;
+  Started = GameOver = Wonbool = false;
+  TeamName.clear();
+  PlayerScore = AIScore = Charge = 0;
+  CashPaidIn = CashSpent = 0;
+  LineVisible = WonTheMatch = PenalityShot = SecondLastPlayer = false;
+  GamesInTournament = 4;
+  tournamentGames = 0;
+  Level = 0;
+}
+static const GameStaticsReset resetGameManager{&GameManager::ResetStatics};
 
 namespace {
 

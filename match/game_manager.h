@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/ui/ui.h"
 #include "match/sub_class.h"
 
@@ -56,7 +57,7 @@ class GameManager : public sky::Behaviour {
   CameraControl* cameraMain = nullptr;
   DiscScript* Disc = nullptr;
   TrajectoryScript* Trajectory = nullptr;
-  static GameManager* instance;
+  static inline sky::Instance<GameManager> instance;
   static bool LineVisible;
   sky::Text* LevelNumberText = nullptr;
   std::vector<std::string> opponentTeamNames;  // 30 names, indexed by "AI_DRESS"
@@ -81,6 +82,8 @@ class GameManager : public sky::Behaviour {
   // Every amount asked to be paid into and taken out of the wallet since the program started (the
   // run's report sets them against the stored balance).
   static long long CashPaidIn, CashSpent;
+  // Every static above back to its value at the start of the process (see base/game_statics.h).
+  static void ResetStatics();
 
   // The layout entry of the current play ("levelscompleted" - 1 + PlayerScore, bounded as
   // match/sub_class.h describes), or null for an empty table.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/game_statics.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -18,9 +19,10 @@
 
 #include "match/hand_animation_script.h"
 
-GameScript* GameScript::instance = nullptr;
 bool GameScript::isAimingInRightDir = false;
 bool GameScript::isAimingInLeftDir = false;
+void GameScript::ResetStatics() { isAimingInRightDir = isAimingInLeftDir = false; }
+static const GameStaticsReset resetGameScript{&GameScript::ResetStatics};
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "progress/main_menu.h"
 
+#include "base/game_statics.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -14,8 +15,9 @@
 #include "services/admob_handler_pellmark.h"
 #include "services/plugin_manager.h"
 
-MainMenu* MainMenu::instance = nullptr;
 bool MainMenu::TempBool = false;
+void MainMenu::ResetStatics() { TempBool = false; }
+static const GameStaticsReset resetMainMenu{&MainMenu::ResetStatics};
 
 namespace {
 

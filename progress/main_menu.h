@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui.h"
 
@@ -24,9 +25,10 @@ class MainMenu : public sky::Behaviour {
   sky::Text* moneyText1 = nullptr;
   sky::Text* moneyText2 = nullptr;
   int levelNo = 1;
-  static MainMenu* instance;
+  static inline sky::Instance<MainMenu> instance;
   sky::Ref<sky::GameObject> SoundBtn, VibrateBtn;  // child 0 the "on" look, child 1 the "off" look
   static bool TempBool;                            // set by the first StartGame of the process
+  static void ResetStatics();                      // see base/game_statics.h
   bool showSettings = false;
 
   void awake() override;

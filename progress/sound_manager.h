@@ -3,10 +3,11 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
+#include "engine/core/instance.h"
 
 class SoundManager : public sky::Behaviour {
  public:
-  static SoundManager* Instance;
+  static inline sky::Instance<SoundManager> Instance;
   sky::AudioSource* ButtonSound = nullptr;
 
   void awake() override;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/instance.h"
 #include "services/picture.h"
 #include "services/reward_type_pellmark.h"
 
@@ -21,7 +22,7 @@ struct RewardRoute {
 
 class BridgeManager_Pellmark : public sky::Behaviour {
  public:
-  static inline BridgeManager_Pellmark* Instance = nullptr;
+  static inline sky::Instance<BridgeManager_Pellmark> Instance;
 
   // Kinds without a route (DoubleReward, Unlock, WatchToResume, CoinsInGame) give nothing;
   // Revive travels through the preference "RewaredVideoFinished" instead.

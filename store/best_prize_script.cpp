@@ -5,7 +5,6 @@
 #include "services/plugin_manager.h"
 #include "store/deal_shuffle.h"
 
-bestPrizeScript* bestPrizeScript::instance = nullptr;
 
 namespace {
 void show(const sky::Ref<sky::GameObject>& go, bool on) {

@@ -9,11 +9,12 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/ui/ui.h"
 
 class bestPrizeScript : public sky::Behaviour {
  public:
-  static bestPrizeScript* instance;
+  static inline sky::Instance<bestPrizeScript> instance;
   sky::Ref<sky::GameObject> open1, open2, open3;
   sky::Ref<sky::GameObject> video1, video2, video3;
   sky::Ref<sky::GameObject> card1, card2, card3;

@@ -1,5 +1,6 @@
 #include "store/character_selection_page.h"
 
+#include "base/game_statics.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/log/log.h"
@@ -8,8 +9,9 @@
 #include "services/plugin_manager.h"
 #include "store/roster.h"
 
-CharacterSelectionPage* CharacterSelectionPage::instance = nullptr;
 int CharacterSelectionPage::ClickedCharacter = 0;
+void CharacterSelectionPage::ResetStatics() { ClickedCharacter = 0; }
+static const GameStaticsReset resetCharacterSelectionPage{&CharacterSelectionPage::ResetStatics};
 
 namespace {
 void show(const sky::Ref<sky::GameObject>& go, bool on) {

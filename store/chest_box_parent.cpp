@@ -2,7 +2,6 @@
 
 #include "services/plugin_manager.h"
 
-chestBoxParent* chestBoxParent::instance = nullptr;
 
 const sky::OpTable* chestBoxParent::operations() const {
   static const sky::OpTable ops{

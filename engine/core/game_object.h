@@ -159,6 +159,7 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool awaitingAwake_ = true;  // created, not yet through its first awake pass
   bool destroyPending_ = false;
+  bool hooksEnded_ = false;  // onDisable/onDestroy have run: the object is only waiting to be freed
 };
 
 }  // namespace sky

@@ -37,7 +37,7 @@ class World {
   void destroy(GameObject& go) { destroy(&go); }
   // Runs the first awake/onEnable of every object created since the last flush.
   void flushNew();
-  // Frees every object at once, without hooks (tear-down).
+  // Ends every object through its onDisable/onDestroy hooks, then frees them all (tear-down).
   void clearObjects();
 
   // Active objects only unless includeInactive.

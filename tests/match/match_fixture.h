@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_statics.h"
 #include "engine/anim/animation_set.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
@@ -31,18 +32,6 @@
 #include "base/sfx_sounds.h"
 
 namespace match_test {
-
-// Every match-wide static back to the start of a process.
-inline void resetMatchStatics() {
-  GameManager::time = 0;
-  GameManager::LastReset = 0;
-  GameManager::Started = GameManager::GameOver = GameManager::Wonbool = false;
-  GameManager::PlayerScore = GameManager::AIScore = GameManager::Charge = 0;
-  GameManager::LineVisible = GameManager::WonTheMatch = GameManager::PenalityShot = false;
-  GameManager::SecondLastPlayer = false;
-  GameManager::tournamentGames = 0;
-  GameScript::isAimingInRightDir = GameScript::isAimingInLeftDir = false;
-}
 
 inline constexpr float kMateSpacing = 40.0f;
 
@@ -76,7 +65,7 @@ struct MatchScene {
   bool finalLastMate = true;  // the last team-mate of each level is the Final receiver
 
   MatchScene() {
-    resetMatchStatics();
+    resetGameStatics();
     InitializePrefabs::Initialize(engine.prefs());
     for (const char* clip : {"soccerkick", "super_kick", "REACTION GOAL 1", "REACTION GOAL 2", "REACTION GOAL 3",
                              "REACTION GOAL 4", "REACTION GOAL MISS 1", "REACTION GOAL MISS 2"})
