@@ -42,13 +42,8 @@ const std::array<int, 30> GameManager::CharacterUnlockType{1, 2, 1, 1, 2, 2, 1, 
 const std::array<int, 30> GameManager::CharacterBuyPrice{0,   0,   250, 275, 0,   0, 300, 320, 350, 0,
                                                          275, 250, 300, 0,   0,   320, 350, 320, 350, 0,
                                                          400, 0,   0,   0,   0,   0, 0,   0,   0,   420};
-const std::array<std::string, 7> GameManager::TournamentNames{"Premiere League", "Euro League",    "UST League",
-                                                              "Big Leaf League", "Mid Asia League", "Big Cup League",
-                                                              "Gold Aus League"};
 bool GameManager::PenalityShot = false;
 bool GameManager::SecondLastPlayer = false;
-int GameManager::GamesInTournament = 4;
-int GameManager::tournamentGames = 0;
 int GameManager::Level = 0;
 
 void GameManager::ResetStatics() {
@@ -59,8 +54,6 @@ void GameManager::ResetStatics() {
   PlayerScore = AIScore = Charge = 0;
   CashPaidIn = CashSpent = 0;
   LineVisible = WonTheMatch = PenalityShot = SecondLastPlayer = false;
-  GamesInTournament = 4;
-  tournamentGames = 0;
   Level = 0;
 }
 static const GameStaticsReset resetGameManager{&GameManager::ResetStatics};
@@ -312,8 +305,7 @@ void GameManager::RestartGame() {
       sky::PrefBatch batch(prefs);
       increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), 3);
       prefs.setInt(GameEnums::LEVELSCOMPLETED, increaseLevel);
-      tournamentGames = saturatingAdd(prefs.getInt(GameEnums::TOURNAMENT_GAMES), 1);
-      prefs.setInt(GameEnums::TOURNAMENT_GAMES, tournamentGames);
+      ladder::countWin(prefs);
       int dress = prefs.getInt(GameEnums::AI_DRESS);
       if (dress < 0 || dress >= kTeamCount) {
         sky::log::error(sky::str("Stored AI_DRESS ", dress, " is outside 0..29; the next team is 0"));
@@ -387,6 +379,8 @@ void GameManager::Add_Cash(int addCash) {
   showToast(sky::str(addCash, " Cash Added"));
 }
 
+int GameManager::Cash(const sky::PrefStore& prefs) { return prefs.getInt(GameEnums::GAMECASH); }
+
 void GameManager::Deduct_Cash(int deductCash) {
   CashSpent += deductCash;
   auto& prefs = engine().prefs();
@@ -402,7 +396,7 @@ void GameManager::BuyShotPower() {
     level = 1;
   }
   const int price = level * kShotPowerPrice;
-  if (prefs.getInt(GameEnums::GAMECASH) < price) {
+  if (Cash(prefs) < price) {
     showToast("Not Enough Cash");
     if (level > kShotPowerFull) showToast("You Have Full Shot Power");
     return;

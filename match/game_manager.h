@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "base/league_ladder.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/instance.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "match/sub_class.h"
 
@@ -70,14 +72,13 @@ class GameManager : public sky::Behaviour {
   static bool WonTheMatch;
   static const std::array<int, 30> CharacterUnlockType;
   static const std::array<int, 30> CharacterBuyPrice;
-  static const std::array<std::string, 7> TournamentNames;
+  static inline const std::array<std::string, 7>& TournamentNames = ladder::kLeagueNames;
   sky::Ref<sky::GameObject> ChestBoxesParent;
   static bool PenalityShot;
   std::vector<std::string> PenalityZones;  // goalkeeper zone template names
   static bool SecondLastPlayer;
-  static int GamesInTournament;
+  static constexpr int GamesInTournament = ladder::kGamesPerLeague;
   int increaseLevel = 0;
-  static int tournamentGames;
   static int Level;
   // Every amount asked to be paid into and taken out of the wallet since the program started (the
   // run's report sets them against the stored balance).
@@ -100,6 +101,8 @@ class GameManager : public sky::Behaviour {
   void Tryagain();
 
   // Wallet and shot power.
+  // The wallet: "GAMECASH" is read through Cash and changed only through Add_Cash and Deduct_Cash.
+  static int Cash(const sky::PrefStore& prefs);
   void Add_Cash(int addCash);
   void Deduct_Cash(int deductCash);
   void BuyShotPower();

@@ -7,7 +7,7 @@
 #include "engine/tween/tween_manager.h"
 #include "match/game_manager.h"
 #include "base/game_enums.h"
-#include "progress/league_ladder.h"
+#include "base/league_ladder.h"
 #include "services/admob_handler_pellmark.h"
 
 namespace {
@@ -79,7 +79,7 @@ void GameWonScript::Hideanim() {
   if (TrofyAnimation) TrofyAnimation->setEnabled(false);
   sky::PrefStore& prefs = engine().prefs();
   bool champion = false;
-  if (GameManager::tournamentGames >= GameManager::GamesInTournament) {
+  if (ladder::leagueComplete(prefs)) {
     const int before = ladder::currentLeague(prefs);
     champion = ladder::advance(prefs) == before;
   }

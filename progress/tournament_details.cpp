@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
-#include "progress/league_ladder.h"
+#include "base/league_ladder.h"
 #include "services/plugin_manager.h"
 
 void TournamentDetails::onEnable() {

@@ -109,7 +109,7 @@ void CharacterSelectionPage::BuyWithCash() {
     // Owned already, or not a character sold for cash: nothing to charge.
   } else if (!GameManager::instance) {
     sky::log::error("character roster: no match session to take the payment; nothing bought");
-  } else if (prefs.getInt(GameEnums::GAMECASH) >= price) {
+  } else if (GameManager::Cash(prefs) >= price) {
     // The charge and the unlock survive or vanish together.
     sky::PrefBatch batch(prefs);
     GameManager::instance->Deduct_Cash(price);
