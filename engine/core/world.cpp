@@ -244,8 +244,8 @@ bool World::callOperation(Component& target, std::string_view op, const OpArg& a
   return true;
 }
 
-void World::schedule(Component& target, std::string_view op, double delay, const OpArg& arg, double repeat) {
-  invocations_.push_back({&target, std::string(op), arg, time_.time + std::max(0.0, delay), repeat, invocationSeq_++});
+void World::schedule(Component& target, std::string_view op, double delay, const OpArg& arg) {
+  invocations_.push_back({&target, std::string(op), arg, time_.time + std::max(0.0, delay), invocationSeq_++});
 }
 
 void World::cancelScheduled(const Component& target) {
@@ -281,8 +281,6 @@ void World::runScheduled() {
   for (auto& inv : due) {
     Component* target = inv.target.get();
     if (!target || target->destroyed_) continue;
-    if (inv.repeat > 0)
-      invocations_.push_back({inv.target, inv.op, inv.arg, inv.due + inv.repeat, inv.repeat, invocationSeq_++});
     callOperation(*target, inv.op, inv.arg);
   }
 

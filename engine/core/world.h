@@ -84,7 +84,7 @@ class World {
                           Transform* parent = nullptr);
 
   // --- delayed self-calls and routines (used through Behaviour)
-  void schedule(Component& target, std::string_view op, double delay, const OpArg& arg, double repeat = 0);
+  void schedule(Component& target, std::string_view op, double delay, const OpArg& arg);
   void cancelScheduled(const Component& target);
   void cancelScheduled(const Component& target, std::string_view op);
   bool isScheduled(const Component& target, std::string_view op) const;
@@ -137,7 +137,6 @@ class World {
     std::string op;
     OpArg arg;
     double due;
-    double repeat;
     uint64_t seq;
   };
   struct RoutineEntry {
