@@ -10,12 +10,6 @@
 #include "base/league_ladder.h"
 #include "services/admob_handler_pellmark.h"
 
-namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
-
 const sky::OpTable* GameWonScript::operations() const {
   static const sky::OpTable ops{
       sky::op<&GameWonScript::CharBarFill>("CharBarFill"),

@@ -24,10 +24,6 @@ namespace {
 constexpr int kFirstRunCurrency = 2130706432;
 constexpr const char* kReviveKey = "RewaredVideoFinished";
 
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-
 void showChildren(const sky::Ref<sky::GameObject>& go, bool first) {
   if (!go) return;
   sky::Transform& t = go->transform();

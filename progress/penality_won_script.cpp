@@ -11,12 +11,6 @@
 #include "base/game_enums.h"
 #include "progress/main_menu.h"
 
-namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
-
 const sky::OpTable* PenalityWonScript::operations() const {
   static const sky::OpTable ops{
       sky::op<&PenalityWonScript::TapToOpen>("TapToOpen"),

@@ -6,12 +6,6 @@
 #include "store/deal_shuffle.h"
 
 
-namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
-
 const sky::OpTable* bestPrizeScript::operations() const {
   static const sky::OpTable ops{
       sky::op<&bestPrizeScript::OpenBtnClick>("OpenBtnClick"),

@@ -14,9 +14,6 @@
 #include "store/roster.h"
 
 namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
 constexpr int kFull = 100;
 constexpr int kFirstTourCharacter = 20;  // claim p unlocks character p + 20
 }  // namespace

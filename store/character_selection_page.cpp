@@ -14,9 +14,6 @@ void CharacterSelectionPage::ResetStatics() { ClickedCharacter = 0; }
 static const GameStaticsReset resetCharacterSelectionPage{&CharacterSelectionPage::ResetStatics};
 
 namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
 void toast(const char* text) {
   if (PluginManager::Instance) PluginManager::Instance->ShowToast(text);
 }
