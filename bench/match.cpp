@@ -41,7 +41,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
   }
   // Keep the disc in the air and the curve shown without ending the play: the disc flies far above
   // the opponents' reach along a long path, and the curve is drawn between two team-mates.
-  DiscScript* disc = gs->Disc;
+  DiscScript* disc = gs->Disc.get();
   disc->transform().setParent(nullptr, true);
   disc->Flying = true;
   std::vector<glm::vec3> path;

@@ -436,7 +436,7 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
   shop->UnSelected = "tab_unselected";
   shop->Amount = kit::text(w, s, "Amount", "0$", {1.0f, 1.0f}, {-220, -80}, {400, 90}, 54, kit::kGold);
   auto& tabBar = kit::rect(w, s, "TabBar", {0.5f, 1.0f}, {0, -320}, {1060, 130});
-  std::vector<sky::Image*>* images[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
+  std::vector<sky::Ref<sky::Image>>* images[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
                                         &shop->GlovesImages, &shop->ShoesImages};
   for (int t = 0; t < ClothesShopMenu::kTabs; ++t) {
     auto& tab = kit::rect(w, tabBar, sky::str("TabBtn_", t), {0.5f, 0.5f}, {-424.0f + 212.0f * t, 0}, {200, 120});
@@ -527,7 +527,7 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   }
   d->Trofy = &trophies;
   Panel drawn;
-  drawn.bar = d->ScrollBar;
+  drawn.bar = d->ScrollBar.get();
   drawn.stars[0] = d->Star_1;
   drawn.stars[1] = d->Star_2;
   drawn.stars[2] = d->Star_3;

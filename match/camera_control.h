@@ -39,8 +39,8 @@ class CameraControl : public sky::Behaviour {
  public:
   static inline sky::Instance<CameraControl> Instance;
   CameraPhases CameraPhase = CameraPhases::Idle;
-  TrajectoryScript* Trajectory = nullptr;
-  GameScript* gameScript = nullptr;
+  sky::Ref<TrajectoryScript> Trajectory;
+  sky::Ref<GameScript> gameScript;
   glm::vec3 StartPos{0.0f};
   sky::Ref<sky::Transform> Disc;
   sky::Ref<sky::Transform> ControlPoint;

@@ -185,7 +185,7 @@ void GameManager::Reset() {
   GameOver = false;
   Wonbool = false;
   setActive(Fireworks, false);
-  DiscScript* disc = gameScript ? gameScript->Disc : nullptr;
+  DiscScript* disc = gameScript ? gameScript->Disc.get() : nullptr;
   if (disc) {
     if (auto* body = disc->gameObject().getComponent<sky::RigidBody>()) body->setKinematic(true);
     disc->Dead = false;
@@ -232,12 +232,12 @@ void GameManager::Won() {
 
   PlayerScore = std::clamp(PlayerScore, 0, kWinningScore - 1);
   if (!PenalityShot) ++PlayerScore;
-  showScore(PlayerScoreText, PlayerDots, PlayerScore);
+  showScore(PlayerScoreText.get(), PlayerDots, PlayerScore);
   invoke("PlaySound2", Fireworks1Clip ? Fireworks1Clip->length : 0.0f);
 
   if (sky::GameObject* opponent = world().findWithTag("Opponent")) {
     auto* ai = opponent->getComponent<AIScript>();
-    sky::Animator* anim = ai && ai->anim ? ai->anim : opponent->getComponent<sky::Animator>();
+    sky::Animator* anim = ai && ai->anim ? ai->anim.get() : opponent->getComponent<sky::Animator>();
     if (anim) anim->setFloat("MoveX", 0);
   }
   Wonbool = true;
@@ -252,7 +252,7 @@ void GameManager::Won() {
 void GameManager::Lost() {
   AIScore = std::clamp(AIScore, 0, kWinningScore - 1);
   if (!PenalityShot) ++AIScore;
-  showScore(AIScoreText, AIDots, AIScore);
+  showScore(AIScoreText.get(), AIDots, AIScore);
   invoke("LostUI", kResultDelay);
   for (AIScript* ai : world().findObjectsOfType<AIScript>()) ai->Dance();
   SFX_Sounds::PlayOnMain(world(), sky::str("REACTION GOAL MISS ", engine().random().range(0, 2) + 1));
@@ -326,8 +326,8 @@ void GameManager::RestartGame() {
 void GameManager::HideNow() {
   PlayerScore = 0;
   AIScore = 0;
-  showScore(PlayerScoreText, PlayerDots, PlayerScore);
-  showScore(AIScoreText, AIDots, AIScore);
+  showScore(PlayerScoreText.get(), PlayerDots, PlayerScore);
+  showScore(AIScoreText.get(), AIDots, AIScore);
   for (auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameUI}) setActive(*ui, false);
   Charge = 0;
   RefreshCharge();

@@ -36,32 +36,32 @@ class GameManager : public sky::Behaviour {
   std::vector<sky::Ref<SpectatorsScript>> Spectators;  // set on creation
   static float time;                                   // play clock, seconds since LastReset
   static double LastReset;                             // engine time of the last start or reset
-  GameScript* gameScript = nullptr;                    // set on creation
+  sky::Ref<GameScript> gameScript;                     // set on creation
   static bool Started;
   static bool GameOver;
   static bool Wonbool;
   sky::Ref<sky::GameObject> Fireworks;  // carries an audio source
   static std::string TeamName;
   std::vector<std::string> Names;
-  sky::Text* EnemyNameText = nullptr;
-  sky::Text* ShotPowerText = nullptr;
-  sky::Text* PlayerScoreText = nullptr;
+  sky::Ref<sky::Text> EnemyNameText;
+  sky::Ref<sky::Text> ShotPowerText;
+  sky::Ref<sky::Text> PlayerScoreText;
   std::vector<sky::Ref<sky::GameObject>> PlayerDots;
-  sky::Text* AIScoreText = nullptr;
+  sky::Ref<sky::Text> AIScoreText;
   std::vector<sky::Ref<sky::GameObject>> AIDots;
   const sky::AudioClip* Fireworks1Clip = nullptr;
   const sky::AudioClip* Fireworks2Clip = nullptr;
   static int PlayerScore;
   static int AIScore;
-  sky::Image* FillCharge = nullptr;
+  sky::Ref<sky::Image> FillCharge;
   static int Charge;  // hammer-shot charge 0..5
-  sky::Slider* slider = nullptr;
-  CameraControl* cameraMain = nullptr;
-  DiscScript* Disc = nullptr;
-  TrajectoryScript* Trajectory = nullptr;
+  sky::Ref<sky::Slider> slider;
+  sky::Ref<CameraControl> cameraMain;
+  sky::Ref<DiscScript> Disc;
+  sky::Ref<TrajectoryScript> Trajectory;
   static inline sky::Instance<GameManager> instance;
   static bool LineVisible;
-  sky::Text* LevelNumberText = nullptr;
+  sky::Ref<sky::Text> LevelNumberText;
   std::vector<std::string> opponentTeamNames;  // 30 names, indexed by "AI_DRESS"
   sky::Ref<sky::GameObject> OpponentCount_1, OpponentCount_2, OpponentCount_3, OpponentCount_4;
   sky::Ref<sky::GameObject> OpponentCount_5, OpponentCount_6, OpponentCount_7, OpponentCount_8;

@@ -33,9 +33,9 @@ class GameScript : public sky::Behaviour {
   float CatchDuration = 0.2f;
   bool CanAim = true;
   bool Aiming = false;
-  DiscScript* Disc = nullptr;
-  TrajectoryScript* Trajectory = nullptr;
-  CameraControl* camera = nullptr;
+  sky::Ref<DiscScript> Disc;
+  sky::Ref<TrajectoryScript> Trajectory;
+  sky::Ref<CameraControl> camera;
   float maxDragDistance = 400;
   float curDragDistance = 0;
   glm::vec3 dragStartPos{0.0f};

@@ -27,7 +27,7 @@ void GameWonScript::onEnable() {
   tournamentLevels = ladder::gamesCount(prefs);
   PrevbarTmp = ladder::barFor(tournamentLevels);
   const int league = ladder::currentLeague(prefs);
-  ladder::setFill(ScrollBar, PrevbarTmp - 0.25f);
+  ladder::setFill(ScrollBar.get(), PrevbarTmp - 0.25f);
 
   ladder::showStars(Star_1, Star_2, Star_3, 0);
   show(trofyTint, false);
@@ -35,7 +35,7 @@ void GameWonScript::onEnable() {
   show(NewTournamentUnlocked, false);
   show(NextMatch, false);
 
-  ladder::setName(TournamentNameText, league);
+  ladder::setName(TournamentNameText.get(), league);
   // The stars of the games before this one.
   if (tournamentLevels >= 2 && tournamentLevels <= 4) ladder::showStars(Star_1, Star_2, Star_3, tournamentLevels - 1);
   ladder::showOnlyChild(Trofy, league - 1);
@@ -51,7 +51,7 @@ void GameWonScript::onEnable() {
   }
 }
 
-void GameWonScript::CharBarFill(float newValue) { ladder::setFill(ScrollBar, newValue); }
+void GameWonScript::CharBarFill(float newValue) { ladder::setFill(ScrollBar.get(), newValue); }
 
 void GameWonScript::BoomComplete() {
   const int n = tournamentLevels;

@@ -273,6 +273,6 @@ void MainMenu::RefreshCurrency() {
 
 void MainMenu::CharPercentFill(int newValue) {
   const std::string text = std::to_string(newValue);
-  for (sky::Text* t : {moneyText, moneyText1, moneyText2})
-    if (t) t->text = text;
+  for (const sky::Ref<sky::Text>* t : {&moneyText, &moneyText1, &moneyText2})
+    if (*t) (*t)->text = text;
 }

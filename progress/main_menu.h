@@ -14,16 +14,16 @@
 class MainMenu : public sky::Behaviour {
  public:
   sky::Ref<sky::GameObject> MainMenuUI;
-  sky::Text* PlayerNameText = nullptr;
+  sky::Ref<sky::Text> PlayerNameText;
   sky::Ref<sky::GameObject> GameUI;
   sky::Ref<sky::GameObject> BonusLevelImg;
   sky::Ref<sky::GameObject> WonUI, LostUI;
   sky::Ref<sky::GameObject> GameWonUI, GameLostUI;
   sky::Ref<sky::GameObject> CharacterSelection;
   sky::Ref<sky::GameObject> SettingsPopup;
-  sky::Text* moneyText = nullptr;
-  sky::Text* moneyText1 = nullptr;
-  sky::Text* moneyText2 = nullptr;
+  sky::Ref<sky::Text> moneyText;
+  sky::Ref<sky::Text> moneyText1;
+  sky::Ref<sky::Text> moneyText2;
   int levelNo = 1;
   static inline sky::Instance<MainMenu> instance;
   sky::Ref<sky::GameObject> SoundBtn, VibrateBtn;  // child 0 the "on" look, child 1 the "off" look

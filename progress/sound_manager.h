@@ -3,12 +3,13 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/instance.h"
 
 class SoundManager : public sky::Behaviour {
  public:
   static inline sky::Instance<SoundManager> Instance;
-  sky::AudioSource* ButtonSound = nullptr;
+  sky::Ref<sky::AudioSource> ButtonSound;
 
   void awake() override;
   void onDestroy() override;

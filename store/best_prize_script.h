@@ -19,7 +19,7 @@ class bestPrizeScript : public sky::Behaviour {
   sky::Ref<sky::GameObject> video1, video2, video3;
   sky::Ref<sky::GameObject> card1, card2, card3;
   sky::Ref<sky::GameObject> CardOpen1, CardOpen2, CardOpen3;
-  std::vector<sky::Text*> Bonus_Text;
+  std::vector<sky::Ref<sky::Text>> Bonus_Text;
   std::vector<int32_t> GainedCash{10, 15, 20, 25, 30, 35, 40, 16, 26};
   std::vector<int32_t> StoreAddCash = std::vector<int32_t>(9, 0);
 

@@ -17,8 +17,8 @@ class CharacterSelectionPage : public sky::Behaviour {
   sky::Ref<sky::GameObject> AllCharactersOnStage;
   sky::Ref<sky::GameObject> AllCharactersList;  // child k is character k; its child 1 is the lock overlay
   sky::Ref<sky::GameObject> SelectBtn, WatchVideoBtn, BuyBtn, CompleteTournament;
-  sky::Text* PriceText = nullptr;
-  sky::Text* SelectedText = nullptr;
+  sky::Ref<sky::Text> PriceText;
+  sky::Ref<sky::Text> SelectedText;
   sky::Ref<sky::MeshRenderer> MaterialRenderer;  // the preview; may be empty
   std::vector<sky::Material> JerseyArray;        // one per character
   static int ClickedCharacter;
