@@ -23,7 +23,7 @@ struct Game {
   ~Game();
 };
 
-// False (with a message) when the data folder cannot be used.
+// False (with a message) when the assets cannot be found or the data folder cannot be used.
 bool bootGame(Game& game, const Options& options, std::string* error);
 
 }  // namespace sky

@@ -75,6 +75,12 @@ const std::vector<Flag>& flags() {
          o.dataDir = v;
          return std::string();
        }},
+      {"--assets-dir", "DIR", "folder of the game's data files (default: assets beside the program, or ../share/skydisc/assets)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return bad("--assets-dir", v, "a folder");
+         o.assetsDir = v;
+         return std::string();
+       }},
       {"--screenshot", "FILE", "render frames (see --frames), write a PNG and exit",
        [](Options& o, const std::string& v) {
          if (v.empty()) return bad("--screenshot", v, "a file name");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct Options {
 
   // Storage.
   std::string dataDir;  // default: $XDG_DATA_HOME/skydisc
+  std::filesystem::path assetsDir;  // empty: look beside the executable, then in its prefix's share/skydisc
 
   // Services.
   std::string services = "default";  // default | local | offline
