@@ -58,8 +58,9 @@ TEST(RewardRoutes, EveryRewardedKindReachesTheScreenThatOffersIt) {
     EXPECT_FALSE(videos[i]->activeSelf()) << "card " << i + 1 << " turned for its video";
   }
 
-  CharacterSelectionPage::ClickedCharacter = 4;
+  CharacterSelectionPage::ClickedCharacter = 4;  // a character unlocked by a video
   ASSERT_FALSE(roster::isUnlocked(roster::readUnlocked(prefs), 4));
+  CharacterSelectionPage::instance->BuyWithVideo();  // the offer (no plug-in layer: no advert)
   EXPECT_TRUE(routes.find(Kind::BuyWithVideo)->deliver());
   EXPECT_TRUE(roster::isUnlocked(roster::readUnlocked(prefs), 4));
 
