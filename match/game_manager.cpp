@@ -67,13 +67,9 @@ constexpr float kLostRestartDelay = 4.0f;
 constexpr int kShotPowerFull = 5;  // a level above this is full
 constexpr int kShotPowerPrice = 50;
 
-void setActive(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-
 // The menu and the plug-in layer, reached through their static instances; skipped when absent.
 void hideBonusLevelImg() {
-  if (MainMenu::instance) setActive(MainMenu::instance->BonusLevelImg, false);
+  if (MainMenu::instance) show(MainMenu::instance->BonusLevelImg, false);
 }
 void refreshCurrency() {
   if (MainMenu::instance) MainMenu::instance->RefreshCurrency();
@@ -192,7 +188,7 @@ void GameManager::Reset() {
   if (gameScript) gameScript->SegmentIndex = 0;
   GameOver = false;
   Wonbool = false;
-  setActive(Fireworks, false);
+  show(Fireworks, false);
   DiscScript* disc = gameScript ? gameScript->Disc.get() : nullptr;
   if (disc) {
     if (auto* body = disc->gameObject().getComponent<sky::RigidBody>()) body->setKinematic(true);
@@ -222,8 +218,8 @@ void GameManager::Reset() {
 
 void GameManager::showScore(sky::Text* text, const std::vector<sky::Ref<sky::GameObject>>& dots, int score) {
   if (text) text->text = std::to_string(score);
-  for (auto& d : dots) setActive(d, false);
-  for (int i = 0; i < score && i < static_cast<int>(dots.size()); ++i) setActive(dots[static_cast<size_t>(i)], true);
+  for (auto& d : dots) show(d, false);
+  for (int i = 0; i < score && i < static_cast<int>(dots.size()); ++i) show(dots[static_cast<size_t>(i)], true);
 }
 
 void GameManager::Won() {
@@ -284,8 +280,8 @@ void GameManager::ScrollPoints() {
 }
 
 void GameManager::WonUI() {
-  setActive(PenalityShot ? PenalityWonUI : WonUIGO, true);
-  setActive(GameUI, false);
+  show(PenalityShot ? PenalityWonUI : WonUIGO, true);
+  show(GameUI, false);
   hideBonusLevelImg();
   showInterstitial(true);
 }
@@ -294,12 +290,12 @@ void GameManager::LostUI() {
   if (AIScore >= kWinningScore) {
     RestartGame();
   } else if (PenalityShot) {
-    setActive(PenalityLostUI, true);
+    show(PenalityLostUI, true);
   } else {
-    setActive(LostUIGO, true);
+    show(LostUIGO, true);
     invoke("RestartGame", kLostRestartDelay);
   }
-  setActive(GameUI, false);
+  show(GameUI, false);
   hideBonusLevelImg();
   showInterstitial(false);
 }
@@ -323,10 +319,10 @@ void GameManager::RestartGame() {
       prefs.setInt(GameEnums::AI_DRESS, dress > kTeamCount - 1 ? 0 : dress);
     }
     HideNow();
-    setActive(GameWonUI, true);
+    show(GameWonUI, true);
   } else if (AIScore >= kWinningScore) {
     WonTheMatch = false;
-    setActive(GameOverUI, true);
+    show(GameOverUI, true);
     HideNow();
   }
 }
@@ -336,7 +332,7 @@ void GameManager::HideNow() {
   AIScore = 0;
   showScore(PlayerScoreText.get(), PlayerDots, PlayerScore);
   showScore(AIScoreText.get(), AIDots, AIScore);
-  for (auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameUI}) setActive(*ui, false);
+  for (auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameUI}) show(*ui, false);
   Charge = 0;
   RefreshCharge();
   for (auto* strip : {&ScrollPoint_1, &ScrollPoint_2, &ScrollPoint_3, &ScrollPoint_4})
