@@ -6,10 +6,6 @@
 #include "services/plugin_manager.h"
 #include "services/reward_routes.h"
 
-BridgeManager_Pellmark::~BridgeManager_Pellmark() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void BridgeManager_Pellmark::awake() { Instance = this; }
 
 void BridgeManager_Pellmark::onDestroy() {

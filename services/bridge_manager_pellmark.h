@@ -13,7 +13,6 @@ class BridgeManager_Pellmark : public sky::Behaviour {
  public:
   static inline sky::Instance<BridgeManager_Pellmark> Instance;
 
-  ~BridgeManager_Pellmark() override;  // the static instance never outlives its object
   void awake() override;
   void onDestroy() override;
 

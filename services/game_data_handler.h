@@ -22,7 +22,6 @@ class GameDataHandler : public sky::Behaviour {
   std::optional<::GameData> GameData;  // absent until the first load ends
   static inline sky::Instance<GameDataHandler> Instance;
 
-  ~GameDataHandler() override;  // the static instance never outlives its object
   void awake() override;
   void start() override;
   void onDestroy() override;

@@ -15,7 +15,6 @@ class InternetHandler : public sky::Behaviour {
   float timer = 0;  // never reset: a second check starts with the time already used
   bool failed = false;
 
-  ~InternetHandler() override;  // the static instance never outlives its object
   void awake() override;
   void onDestroy() override;
 

@@ -58,10 +58,6 @@ std::string firstWord(const std::string& msg) {
 
 // --- lifecycle
 
-PluginManager::~PluginManager() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void PluginManager::awake() {
   Instance = this;
   gameObject().keepOnLoad = true;

@@ -48,7 +48,6 @@ class PluginManager : public sky::Behaviour {
   int rewardsGranted = 0;
 
   // --- lifecycle
-  ~PluginManager() override;  // the static instance never outlives its object
   void awake() override;
   void start() override;
   void update() override;

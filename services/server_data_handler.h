@@ -18,7 +18,6 @@ class ServerDataHandler : public sky::Behaviour {
   std::string CommomDataFileName = "CommonData";
   std::string BaseDataFileName = "BaseData";
 
-  ~ServerDataHandler() override;  // the static instance never outlives its object
   void awake() override;
   void onDestroy() override;
 

@@ -17,10 +17,6 @@ const sky::OpTable* bestPrizeScript::operations() const {
   return &ops;
 }
 
-bestPrizeScript::~bestPrizeScript() {
-  if (instance == this) instance = nullptr;
-}
-
 void bestPrizeScript::awake() { instance = this; }
 
 void bestPrizeScript::onDestroy() {

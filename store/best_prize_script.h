@@ -23,7 +23,6 @@ class bestPrizeScript : public sky::Behaviour {
   std::vector<int32_t> GainedCash{10, 15, 20, 25, 30, 35, 40, 16, 26};
   std::vector<int32_t> StoreAddCash = std::vector<int32_t>(9, 0);
 
-  ~bestPrizeScript() override;  // the static instance never outlives its object
   void awake() override;
   void onEnable() override;
   void onDestroy() override;

@@ -42,10 +42,6 @@ const sky::OpTable* CharacterSelectionPage::operations() const {
   return &ops;
 }
 
-CharacterSelectionPage::~CharacterSelectionPage() {
-  if (instance == this) instance = nullptr;
-}
-
 void CharacterSelectionPage::awake() { instance = this; }
 
 void CharacterSelectionPage::onDestroy() {

@@ -24,7 +24,6 @@ class CharacterSelectionPage : public sky::Behaviour {
   static int ClickedCharacter;
   static void ResetStatics();  // see base/game_statics.h
 
-  ~CharacterSelectionPage() override;  // the static instance never outlives its object
   void awake() override;
   void onEnable() override;
   void onDestroy() override;

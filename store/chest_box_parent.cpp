@@ -12,10 +12,6 @@ const sky::OpTable* chestBoxParent::operations() const {
   return &ops;
 }
 
-chestBoxParent::~chestBoxParent() {
-  if (instance == this) instance = nullptr;
-}
-
 void chestBoxParent::awake() { instance = this; }
 
 void chestBoxParent::onDestroy() {

@@ -12,7 +12,6 @@ class chestBoxParent : public sky::Behaviour {
   static inline sky::Instance<chestBoxParent> instance;
   sky::Ref<sky::GameObject> chestBoxes;  // the panel holding the grid; re-showing it deals again
 
-  ~chestBoxParent() override;  // the static instance never outlives its object
   void awake() override;
   void onDestroy() override;
   void Get3_Btn();
