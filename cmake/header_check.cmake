@@ -21,3 +21,5 @@ target_compile_definitions(sky_header_check PRIVATE SKY_SOURCE_DIR="${PROJECT_SO
                            SKY_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
 target_include_directories(sky_header_check PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 add_test(NAME headers_compile_alone COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target sky_header_check)
+# Alone, so its compiles do not slow down the tests that measure time (the crash-safety kills).
+set_tests_properties(headers_compile_alone PROPERTIES RUN_SERIAL TRUE)
