@@ -87,6 +87,8 @@ const std::vector<Flag>& flags() {
          o.screenshot = v;
          return std::string();
        }},
+      {"--tour", "DIR", "walk every screen from a fresh install and write one PNG per screen and an index into DIR",
+       [](Options& o, const std::string& v) { return v.empty() ? bad("--tour", v, "a folder") : (o.tour = v, std::string()); }},
       {"--bench-frames", "N", "measure N frames of play (the bot plays; --data-dir picks the league) and print frame times",
        [](Options& o, const std::string& v) {
          return parseNumber(v, o.benchFrames) && o.benchFrames >= 1 ? ""

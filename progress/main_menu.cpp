@@ -13,6 +13,7 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/spawn_manager.h"
+#include "progress/amount_text.h"
 #include "progress/balance_count_up.h"
 #include "base/game_enums.h"
 #include "services/admob_handler_pellmark.h"
@@ -278,7 +279,7 @@ void MainMenu::RefreshCurrency() {
 }
 
 void MainMenu::CharPercentFill(int newValue) {
-  const std::string text = std::to_string(newValue);
+  const std::string text = amountText(newValue);
   for (const sky::Ref<sky::Text>* t : {&moneyText, &moneyText1, &moneyText2})
     if (*t) (*t)->text = text;
 }
