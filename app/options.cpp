@@ -49,6 +49,7 @@ const std::vector<Flag>& flags() {
        [](Options& o, auto&) { o.autoplay = true; return ""; }},
       {"--matches", "N", "matches the bot plays (default 1)",
        [](Options& o, const std::string& v) {
+         o.matchesSet = true;
          return parseNumber(v, o.matches) && o.matches >= 1 ? "" : bad("--matches", v, "a whole number, 1 or more");
        }},
       {"--seed", "S", "seed of the game's random numbers",
