@@ -78,9 +78,8 @@ struct Core {
         wake.wait(lock);
         continue;
       }
-      if (tasks.front().due > Clock::now()) {
-        // A copy: a task posted while this thread waits may move the queue's storage.
-        const Clock::time_point due = tasks.front().due;
+      // A copy: the wait releases the lock, and a task posted meanwhile may move the queue.
+      if (const auto due = tasks.front().due; due > Clock::now()) {
         wake.wait_until(lock, due);
         continue;
       }

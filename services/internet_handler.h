@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/instance.h"
 #include "engine/core/routine.h"
 
 namespace sky {
@@ -14,13 +15,12 @@ class WebRequest;
 
 class InternetHandler : public sky::Behaviour {
  public:
-  static inline InternetHandler* Instance = nullptr;
+  static inline sky::Instance<InternetHandler> Instance;
   float timeOut = 10;
   float timer = 0;  // never reset: a second check starts with the time already used
   bool failed = false;
   std::shared_ptr<sky::WebRequest> request;  // the last probe's request (disposed of when it ran out)
 
-  ~InternetHandler() override;  // the static instance never outlives its object
   void awake() override;
   void onDestroy() override;
 

@@ -35,7 +35,7 @@ class GameCalls : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    content_test::resetStatics();
+    resetGameStatics();
     PluginManager::RotationInterstitialAdsPreference = -1;
     PluginManager::RotationRewardedAdsPreference = -1;
     PluginManager::LevelFailCount = 0;
@@ -127,7 +127,7 @@ TEST_F(GameCalls, EachVideoControlAsksForItsRewardKind) {
 
 TEST_F(GameCalls, PointsEndWithInterstitialsAndTheMenusBannerComesAndGoes) {
   ASSERT_TRUE(launch());
-  PluginManager* pm = PluginManager::Instance;
+  PluginManager* pm = PluginManager::Instance.get();
   // Play puts the banner up under the field and asks for an interstitial (the launch's first
   // request went out before the probe had answered, so none is loaded yet).
   click("MainMenuUI/PlayBtn");
