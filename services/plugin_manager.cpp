@@ -76,7 +76,12 @@ void PluginManager::start() {
   startRoutine(InternetHandler::Instance->CheckInternetConnection([this](bool connected) { onConnectivity(connected); }));
 }
 
-void PluginManager::update() { lastShown += world().time().deltaTime; }
+void PluginManager::update() {
+  lastShown += world().time().deltaTime;
+  // The store says once when progress cannot be saved; the player reads it as a toast.
+  if (toastPopUp.get())
+    if (std::string notice = engine().prefs().takeNotice(); !notice.empty()) ShowToast(notice);
+}
 
 void PluginManager::onDestroy() {
   if (Instance == this) Instance = nullptr;
@@ -163,7 +168,12 @@ DateTime PluginManager::StringToDateTime(const std::string& dateType) {
   return DateTime::deviceNow();
 }
 
-bool PluginManager::IsRated() const { return engine().prefs().hasKey(GameConstants_Pellmark::RATED); }
+// Only the key's presence counts, whatever it holds.
+bool PluginManager::IsRated() const {
+  const sky::PrefStore& prefs = engine().prefs();
+  return prefs.hasKey(GameConstants_Pellmark::RATED, sky::PrefKind::Int) ||
+         prefs.hasKey(GameConstants_Pellmark::RATED, sky::PrefKind::String);
+}
 
 Sprite PluginManager::ConvertToSprite(const Picture& texture) {
   return Sprite{&texture, sky::Rect{{0.0f, 0.0f}, {float(texture.width), float(texture.height)}}, {0.0f, 0.0f}};
