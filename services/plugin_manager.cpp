@@ -152,7 +152,7 @@ sky::Routine PluginManager::HitServer() {
   sky::WaitUntil requestDone{[r = request.get()] { return r->isDone(); }};
   co_await std::move(requestDone);
   if (!request->ok()) {
-    sky::log::info(sky::str("server time: ", request->error(), "; using the device clock"));
+    sky::log::info(sky::str("server time: ", sky::log::outside(request->error()), "; using the device clock"));
     currentDateTime = DateTime::deviceNow();
   } else {
     currentDateTime = StringToDateTime(request->text());
@@ -164,7 +164,7 @@ DateTime PluginManager::CurrentDateTime() const { return currentDateTime.plusSec
 DateTime PluginManager::StringToDateTime(const std::string& dateType) {
   std::string why;
   if (auto t = services::parseTimeText(dateType, &why)) return *t;
-  sky::log::error(sky::str("server time: ", why, " (\"", dateType.substr(0, 64), "\"); using the device clock"));
+  sky::log::error(sky::str("server time: ", why, " (\"", sky::log::outside(dateType, 64), "\"); using the device clock"));
   return DateTime::deviceNow();
 }
 
@@ -189,7 +189,7 @@ sky::Routine PluginManager::loadExitGameTexture() {
   sky::WaitUntil requestDone{[r = request.get()] { return r->isDone(); }};
   co_await std::move(requestDone);
   if (!request->ok()) {
-    sky::log::info(sky::str("exit picture: ", request->error()));
+    sky::log::info(sky::str("exit picture: ", sky::log::outside(request->error())));
     co_return;
   }
   if (auto picture = Picture::fromBytes(request->bytes())) {

@@ -170,7 +170,7 @@ std::shared_ptr<WebRequest> WebClient::start(std::string url, double timeoutSeco
   const std::string& u = request->url();
   bool supported = net::isLocalAddress(u) || u.starts_with("http://") || u.starts_with("https://");
   if (u.size() > kMaxUrlLength || !supported) {
-    std::string why = u.size() > kMaxUrlLength ? "address too long" : str("unsupported address: ", u.substr(0, 200));
+    std::string why = u.size() > kMaxUrlLength ? "address too long" : str("unsupported address: ", log::outside(u, 200));
     log::error(str("web request refused: ", why));
     request->finish(0, {}, why);
     return request;
@@ -195,8 +195,8 @@ void WebClient::run() {
     if (r->isDisposed()) return;
     if (net::isLocalAddress(r->url())) {
       auto read = net::readLocalAddress(r->url(), assetsDir_, maxBytes_);
-      if (read.refused) log::error(str("web request for ", r->url(), " refused: ", read.error));
-      else if (!read.ok) log::info(str("web request for ", r->url(), " failed: ", read.error));
+      if (read.refused) log::error(str("web request for ", log::outside(r->url(), 200), " refused: ", log::outside(read.error, 300)));
+      else if (!read.ok) log::info(str("web request for ", log::outside(r->url(), 200), " failed: ", log::outside(read.error, 300)));
       finishChecked(*r, 0, std::move(read.bytes), read.error);
       return;
     }
@@ -243,7 +243,7 @@ void WebClient::run() {
       error = str("HTTP ", status);
     }
     if (!error.empty() && !t.request->isDisposed()) {
-      log::info(str("web request for ", t.request->url(), " failed: ", error));
+      log::info(str("web request for ", log::outside(t.request->url(), 200), " failed: ", log::outside(error, 300)));
     }
     finishChecked(*t.request, status, std::move(t.body), std::move(error));
     curl_multi_remove_handle(multi, e);

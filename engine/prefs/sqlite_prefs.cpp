@@ -286,14 +286,15 @@ class SqlitePrefs final : public detail::CachedPrefs {
         // Only a whole number that fits 32 bits: SQLite would silently cut a wider one or read text as 0.
         const sqlite3_int64 v = sqlite3_column_int64(st.stmt, 2);
         if (sqlite3_column_type(st.stmt, 2) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
-          log::error(str("prefs: ignoring \"", key, "\" in ", file_.string(), ": not a 32-bit integer"));
+          log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", file_.string(), ": not a 32-bit integer"));
           continue;
         }
         load(std::move(key), detail::PrefValue(static_cast<int>(v)));
       } else if (kind == "string") {
         load(std::move(key), detail::PrefValue(columnBytes(st.stmt, 2)));
       } else {
-        log::error(str("prefs: ignoring \"", key, "\" in ", file_.string(), ": unknown kind \"", kind, "\""));
+        log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", file_.string(), ": unknown kind \"",
+                       log::outside(kind), "\""));
       }
     }
     if (!check(rc, "reading the stored values", problem)) return false;
