@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct Options {
 
   // Storage.
   std::string dataDir;  // default: $XDG_DATA_HOME/skydisc
+  std::filesystem::path assetsDir;  // empty: look for the assets
 
   // Services.
   std::string services = "default";  // default | local | offline
@@ -41,6 +43,10 @@ struct ParseResult {
   Options options;
   std::string error;  // empty when the command line was good
 };
+
+// The arguments after the program's name. A value option always takes a value of its own:
+// "--screenshot --headless" is a missing value, never a file named "--headless"; "--opt=value"
+// works as well as "--opt value", and the last of a repeated option counts.
 
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usageText();
