@@ -4,6 +4,12 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
 #include "engine/log/log.h"
 #include "services/date_time.h"
 
@@ -13,6 +19,62 @@ namespace {
 constexpr const char* kProbePage =
     "<!DOCTYPE html>\n<html><head><title>Skydisc local service</title></head>"
     "<body><p>Skydisc local service is running.</p></body></html>\n";
+
+// Each connection holds a worker until it has been answered or has timed out; idle connections
+// time out after a second, and at most kWorkers are served at once with kMaxWaiting more queued
+// (the listener waits beyond that, leaving the rest to the system's backlog).
+constexpr std::size_t kWorkers = 64;
+constexpr std::size_t kMaxWaiting = 256;
+constexpr time_t kIdleSeconds = 1;
+
+class BoundedPool final : public httplib::TaskQueue {
+ public:
+  explicit BoundedPool(std::size_t workers) {
+    for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  }
+  ~BoundedPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> fn) override {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return waiting_.size() < kMaxWaiting || stopping_; });
+    waiting_.push_back(std::move(fn));
+    ready_.notify_one();
+  }
+
+  // Serves what is queued, then stops the workers.
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    room_.notify_all();
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::function<void()> fn;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !waiting_.empty() || stopping_; });
+        if (waiting_.empty()) return;
+        fn = std::move(waiting_.front());
+        waiting_.pop_front();
+      }
+      room_.notify_one();
+      fn();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::deque<std::function<void()>> waiting_;
+  std::vector<std::thread> threads_;
+  bool stopping_ = false;
+};
 
 }  // namespace
 
@@ -32,6 +94,10 @@ bool LocalService::start(int port) {
   auto server = std::make_unique<httplib::Server>();
   // One request per connection, so idle keep-alive connections hold no worker thread.
   server->set_keep_alive_max_count(1);
+  server->set_keep_alive_timeout(kIdleSeconds);
+  server->set_read_timeout(kIdleSeconds, 0);
+  server->set_write_timeout(kIdleSeconds, 0);
+  server->new_task_queue = [] { return new BoundedPool(kWorkers); };
   // Address reuse only: the library's default also shares the port with another listener,
   // which would hide a busy port.
   server->set_socket_options([](socket_t sock) {
