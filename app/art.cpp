@@ -624,3 +624,45 @@ std::optional<Pixels> paintSprite(std::string_view name) {
 }
 
 }  // namespace sky
+
+namespace sky {
+
+// The desktop icon: a disc in flight over a mown pitch, its aim curve trailing behind it, painted at
+// the size asked for (the icon themes want several, and a shape painted small stays sharp).
+Pixels paintAppIcon(int size) {
+  size = std::clamp(size, 16, 1024);
+  Painter p(size, size);
+  const auto tile = [](vec2 q) { return sdBox(q, {0.5f, 0.5f}, {0.44f, 0.44f}, 0.12f); };
+  p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.52f}, {0.44f, 0.44f}, 0.12f); }, vec4(0, 0, 0, 0.3f));
+  p.fill(tile, [](vec2 q) {
+    const bool stripe = std::fmod((q.x + q.y) * 5.0f, 2.0f) < 1.0f;
+    return shade(rgba(stripe ? vec3(0.27f, 0.62f, 0.24f) : vec3(0.22f, 0.53f, 0.2f)), q, 0.06f, 0.94f, 0.18f);
+  });
+  // The disc, seen from above at a slant: an ellipse tilted along its flight.
+  const vec2 centre{0.63f, 0.4f}, half{0.23f, 0.12f};
+  const float tilt = glm::radians(-18.0f);
+  const auto local = [=](vec2 q, vec2 c) {
+    const vec2 d = q - c;
+    return vec2(d.x * std::cos(tilt) - d.y * std::sin(tilt), d.x * std::sin(tilt) + d.y * std::cos(tilt));
+  };
+  const auto ellipse = [=](vec2 q, vec2 c) {
+    const vec2 l = local(q, c) / half;
+    return (glm::length(l) - 1.0f) * half.y;
+  };
+  p.fill([=](vec2 q) { return std::max(tile(q), ellipse(q, {0.56f, 0.74f})); }, vec4(0, 0, 0, 0.28f));
+  // The aim curve from the thrower's corner: a dotted bend that grows towards the disc.
+  const vec2 a{0.14f, 0.86f}, bend{0.22f, 0.36f}, b{0.42f, 0.46f};
+  for (int k = 0; k < 6; ++k) {
+    const float t = k / 6.0f;
+    const vec2 c = (1 - t) * (1 - t) * a + 2 * (1 - t) * t * bend + t * t * b;
+    const float r = 0.018f + 0.012f * t;
+    p.fill([=](vec2 q) { return sdCircle(q, c, r); }, vec4(1, 1, 1, 0.55f + 0.4f * t));
+  }
+  p.fill([=](vec2 q) { return ellipse(q, centre + vec2(0, 0.035f)); }, vec4(hsv(0.63f, 0.7f, 0.35f), 1));  // its rim
+  p.fill([=](vec2 q) { return ellipse(q, centre); }, [=](vec2 q) { return discPattern(0, local(q, centre) / half * 0.5f + 0.5f); });
+  p.fill([=](vec2 q) { return std::max(ellipse(q, centre), -ellipse(q, centre + vec2(0.015f, 0.025f))); },
+         vec4(1, 1, 1, 0.5f));  // light on its far edge
+  return p.done();
+}
+
+}  // namespace sky

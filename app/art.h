@@ -21,6 +21,9 @@ struct Pixels {
 std::optional<Pixels> paintTexture(std::string_view name);
 std::optional<Pixels> paintSprite(std::string_view name);
 
+// The game's desktop icon, size x size pixels (16 to 1024).
+Pixels paintAppIcon(int size);
+
 // Sprites drawn as nine slices (a rounded panel keeps its corners at any size): the border width in
 // the sprite's pixels, 0 for a sprite that is stretched whole.
 int spriteBorder(std::string_view name);

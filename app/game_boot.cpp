@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/asset_paths.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -15,6 +16,11 @@ Game::~Game() { engine.reset(); }
 
 bool bootGame(Game& game, const Options& options, std::string* error) {
   Engine& engine = *game.engine;
+  const AssetLookup assets = findAssets(assetCandidates(options.assetsDir, executableDir()));
+  if (assets.dir.empty()) {
+    *error = assets.error;
+    return false;
+  }
   const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
   // The message names the folder and the reason.
   if (!ensureDataDir(dataDir, error)) return false;
@@ -27,7 +33,7 @@ bool bootGame(Game& game, const Options& options, std::string* error) {
   engine.random().setSeed(seed);
 
   GameSettings settings;
-  settings.assetsDir = SKY_ASSETS_DIR;
+  settings.assetsDir = assets.dir;
   settings.dataDir = dataDir;
   settings.services = options.services;
   settings.probeUrl = options.probeUrl;

@@ -26,7 +26,8 @@ struct Game {
   ~Game();
 };
 
-// False (with a message) when the data folder cannot be used or another process plays from it.
+// False (with a message) when the assets cannot be found, the data folder cannot be used or
+// another process plays from it.
 bool bootGame(Game& game, const Options& options, std::string* error);
 
 }  // namespace sky

@@ -28,7 +28,7 @@ struct Options {
 
   // Storage.
   std::string dataDir;  // default: $XDG_DATA_HOME/skydisc
-  std::filesystem::path assetsDir;  // empty: look for the assets
+  std::filesystem::path assetsDir;  // empty: look beside the executable, then in its prefix's share/skydisc
 
   // Services.
   std::string services = "default";  // default | local | offline

@@ -156,4 +156,27 @@ TEST(Meshes, CoarserVersionsAreCheaperButKeepTheirSize) {
   }
 }
 
+// The desktop icon: a rounded tile (clear corners, opaque inside) with the warm disc on the green
+// pitch at every size the icon theme gets, and a size out of range is bounded rather than honoured.
+TEST(Art, AppIconIsATileWithTheDiscAtEverySize) {
+  for (int size : {48, 128, 512}) {
+    const sky::Pixels px = sky::paintAppIcon(size);
+    ASSERT_EQ(px.width, size);
+    ASSERT_EQ(px.height, size);
+    const auto at = [&](float x, float y) {
+      const size_t i = (static_cast<size_t>(y * size) * size + static_cast<size_t>(x * size)) * 4;
+      return glm::ivec4(px.rgba[i], px.rgba[i + 1], px.rgba[i + 2], px.rgba[i + 3]);
+    };
+    EXPECT_EQ(at(0.0f, 0.0f).a, 0) << size;
+    EXPECT_EQ(at(0.99f, 0.0f).a, 0) << size;
+    const glm::ivec4 grass = at(0.2f, 0.3f), disc = at(0.63f, 0.4f);
+    EXPECT_EQ(grass.a, 255) << size;
+    EXPECT_GT(grass.g, grass.r + 40) << size;
+    EXPECT_EQ(disc.a, 255) << size;
+    EXPECT_GT(disc.r, disc.b + 80) << size << ": the disc's warm face";
+  }
+  EXPECT_EQ(sky::paintAppIcon(4).width, 16);
+  EXPECT_EQ(sky::paintAppIcon(1 << 20).width, 1024);
+}
+
 }  // namespace
