@@ -6,8 +6,11 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/files/json_depth.h"
+#include "engine/files/write_file.h"
 
 namespace sky::files {
 namespace {
@@ -56,6 +59,27 @@ TEST_F(ReadRegular, RefusesWhatIsNotARegularFileOrTooLargeWithoutWaiting) {
     EXPECT_NE(r.error.find(c.file.string()), std::string::npos) << r.error;
     EXPECT_EQ(r.missing, c.file == dir / "missing");
   }
+}
+
+// Simultaneous starts shared one temporary name and failed with "cannot replace" (128 of 320).
+TEST_F(ReadRegular, WritersAtOnceEachReplaceTheFileWhole) {
+  const fs::path file = dir / "GameData.dat";
+  std::vector<std::thread> writers;
+  std::vector<int> failures(4, 0);
+  for (int w = 0; w < 4; ++w)
+    writers.emplace_back([&, w] {
+      const std::vector<uint8_t> bytes(1000 + w, static_cast<uint8_t>('a' + w));
+      for (int i = 0; i < 50; ++i)
+        if (!replaceWhole(file, bytes, nullptr)) ++failures[w];
+    });
+  for (std::thread& t : writers) t.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
+  const FileRead r = readRegular(file, 2000);
+  ASSERT_TRUE(r.ok);
+  const int w = static_cast<int>(r.bytes.size()) - 1000;
+  ASSERT_TRUE(w >= 0 && w < 4) << r.bytes.size();
+  EXPECT_EQ(r.bytes, std::string(1000 + w, static_cast<char>('a' + w))) << "one writer's whole file";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file is left";
 }
 
 TEST(JsonDepth, DeepDocumentsAreRefusedBeforeTheyAreParsed) {
