@@ -164,6 +164,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
       sqlite3_bind_text(s, 3, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) lastFailure_ = sqlite3_extended_errcode(db_);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return rc == SQLITE_DONE;
@@ -191,7 +192,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
   // A write outside a batch failed. A full disk may only be full of our own log: checkpoint it
   // back to nothing and try again at once. What still fails waits for the next write.
   void writeFailed() {
-    const bool full = (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_FULL;
+    const bool full = (lastFailure_ & 0xFF) == SQLITE_FULL;
     if (full) {
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
       if (saveUnsaved()) return;
@@ -206,7 +207,10 @@ class SqlitePrefs final : public detail::CachedPrefs {
     sqlite3_reset(s);
     int rc = sqlite3_step(s);
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok) log::error(str("prefs: could not ", what, ": ", sqlite3_errmsg(db_)));
+    if (!ok) {
+      lastFailure_ = sqlite3_extended_errcode(db_);
+      log::error(str("prefs: could not ", what, ": ", sqlite3_errmsg(db_)));
+    }
     sqlite3_reset(s);
     return ok;
   }
@@ -359,6 +363,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
   sqlite3* db_ = nullptr;
   bool damaged_ = false;
   bool busy_ = false;     // the last failure was another program's lock
+  int lastFailure_ = SQLITE_OK;  // the code of the last failed write (a rollback after it succeeds)
   std::set<std::string, std::less<>> unsaved_;    // values whose write failed, written again later
   std::set<std::string, std::less<>> batchKeys_;  // keys set in the open batch
   std::string notice_;
