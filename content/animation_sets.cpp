@@ -182,7 +182,8 @@ std::shared_ptr<const sky::AnimationSet> buildTeamMateSet() {
   b.state("Throw", 0.6f, Loop::No);
   keyBody(b, {{0, aiming()}, {0.15f, windUp(50)}, {kThrowReleaseTime, release()}, {0.6f, standing()}});
   b.event(kThrowReleaseTime, "ThrowDisc");
-  // A second release during the throw sets "Throw" again; it is spent here, without an event.
+  // A second release during the throw sets "Throw" again; once the disc is away it is spent here,
+  // without an event.
   b.state("FollowThrough", 0.3f, Loop::No);
   keyBody(b, {{0, release()}, {0.3f, standing()}});
   b.state("HammerShot", 0.9f, Loop::No);
@@ -200,7 +201,8 @@ std::shared_ptr<const sky::AnimationSet> buildTeamMateSet() {
   b.anyTransition("Lose").when("Lose");
   for (const char* f : {"Idle", "Aim", "AimHold", "Running", "Catch"}) b.transition(f, "HammerShot").when("HammerShot");
   for (const char* f : {"Idle", "Aim", "AimHold", "Running", "Catch"}) b.transition(f, "Throw").when("Throw");
-  b.transition("Throw", "FollowThrough").when("Throw");
+  // Not before the release: a second "Throw" set early must not skip the throw event.
+  b.transition("Throw", "FollowThrough").when("Throw").exitTime(kThrowReleaseTime / 0.6f);
   b.transition("Aim", "AimHold").when("Aim");
   b.transition("AimHold", "Aim").when("Aim");
   for (const char* f : {"Idle", "Running", "Catch"}) b.transition(f, "Aim").when("Aim");

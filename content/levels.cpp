@@ -71,8 +71,9 @@ std::vector<ZoneSetup> defaultGoalkeepers() {
   std::vector<ZoneSetup> g{
       {"Keeper_Easy", {keeper(8, 2.6f, 1.8f, {6, 3, 8})}},
       {"Keeper_Steady", {keeper(6, 2.0f, 2.0f, {7, 3, 8})}},
-      {"Keeper_Quick", {keeper(4, 1.6f, 2.2f, {8, 3, 9})}},
-      {"Keeper_Agile", {keeper(2, 1.3f, 2.5f, {9, 3, 10})}},
+      // These two stand within 10 of the penalty taker (the zone is 20 beyond him) and come out at him.
+      {"Keeper_Quick", {keeper(-12, 1.6f, 2.2f, {8, 3, 9})}},
+      {"Keeper_Agile", {keeper(-11, 1.3f, 2.5f, {9, 3, 10})}},
       {"Keeper_Wall", {keeper(4, 1.1f, 2.8f, {10, 3, 10}), stand(-5, 0, 2.8f), stand(5, 0, 2.8f)}},
   };
   for (ZoneSetup& z : g) z.goal = true;

@@ -229,6 +229,7 @@ void wireMatchScreens(sky::World& w) {
     kit::text(w, pop, "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 120}, 70, kit::kGold)->bold = true;
     auto* popText = pop.addComponent<TextAnimationScript>();
     popText->Duration = 1.5f;
+    popText->ReplayOnShow = true;  // on every won match
     popText->Texts = {"GREAT WIN!", "BRILLIANT!", "WHAT A MATCH!", "UNSTOPPABLE!"};
   }
   if (sky::GameObject* lost = child(w, "GameLostUI")) {

@@ -97,8 +97,12 @@ void AIScript::update() {
   if (diveRight) transform().translate({kDiveStepX, 0.0f, kDiveStepZ});
 
   PlayerScript* player = Player.get();
-  if (isGoalKeeper && player &&
-      glm::distance(transform().position(), player->transform().position()) < kKeeperWakeDistance)
+  // A team-mate's origin is at his feet, an opponent's may stand higher (at hand height): the
+  // opponent faces, runs and measures at its own height, never into the pitch.
+  const glm::vec3 own = transform().position();
+  const glm::vec3 target =
+      player ? glm::vec3(player->transform().position().x, own.y, player->transform().position().z) : own;
+  if (isGoalKeeper && player && glm::distance(own, target) < kKeeperWakeDistance)
     enemyType = EnemyType::GoUpToPlayer;
 
   if (!Disc) findDisc();
@@ -109,7 +113,6 @@ void AIScript::update() {
   if (enemyType == EnemyType::Sideways && !discDead && !GameManager::Wonbool) shuffle();
 
   if (enemyType == EnemyType::GoUpToPlayer && TurnedOn && player) {
-    const glm::vec3 target = player->transform().position();
     if (ReachedPlayer) {
       shuffle();
       transform().lookAt(target);
@@ -192,7 +195,8 @@ void AIScript::TryCatch() {
     diveLeft = dx < 0;
     invoke("ResetBools", kDiveTime);
   }
-  if (groundDistance(p, d) > CatchRange) {
+  // Only a disc still in play escapes: after a catch or a delivery a dive wide of it is no praise.
+  if (!disc->Dead && !GameManager::GameOver && groundDistance(p, d) > CatchRange) {
     GameManager::Charge = std::clamp(GameManager::Charge + 1, 0, 5);
     if (GameManager* gm = GameManager::instance) {
       gm->RefreshCharge();

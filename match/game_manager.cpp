@@ -120,6 +120,9 @@ void GameManager::awake() {
   Spectators.clear();
   for (SpectatorsScript* s : world().findObjectsOfType<SpectatorsScript>()) Spectators.emplace_back(s);
   gameScript = world().findObjectOfType<GameScript>();
+  // The portrait request. The front end meets it by drawing the 1080 x 1920 reference screen
+  // letterboxed to 9:16 in any window (half size by default, the desktop's own mode in full
+  // screen); it never switches a desktop monitor's mode, so it need not read the value back.
   world().requestedResolution = {1080, 1920};
 }
 
@@ -165,14 +168,19 @@ void GameManager::StartTheLevel(float shots) {
     if (slider) slider->maxValue = static_cast<float>(n + 1);
     if (LevelInstantiated)
       LevelInstantiated->setName(
-          sky::str(name, "-Level ", prefs.getInt(GameEnums::LEVELSCOMPLETED) + PlayerScore));
+          sky::str(name, "-Level ", saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), PlayerScore)));
   } else {
     sky::log::error(sky::str("No level template for a zone count of ", shots));
   }
   writeEnemyName();
 }
 
+void GameManager::cancelPointResults() {
+  for (const char* call : {"WonUI", "LostUI", "RestartGame", "PlaySound2"}) cancelInvoke(call);
+}
+
 void GameManager::Reset() {
+  cancelPointResults();  // every new point (next, revive, restart, penalty) starts here
   LastReset = engine().time().time;
   if (gameScript) gameScript->SegmentIndex = 0;
   GameOver = false;
@@ -360,7 +368,9 @@ void GameManager::writeEnemyName() {
 }
 
 void GameManager::writeShotPowerText(int level) {
-  if (ShotPowerText) ShotPowerText->text = level > kShotPowerFull ? "Full" : std::to_string(level * kShotPowerPrice);
+  // The price the purchase would ask: it counts a damaged level below 1 as 1.
+  if (ShotPowerText)
+    ShotPowerText->text = level > kShotPowerFull ? "Full" : std::to_string(std::max(level, 1) * kShotPowerPrice);
 }
 
 // --- wallet
@@ -387,7 +397,7 @@ void GameManager::BuyShotPower() {
     sky::log::error(sky::str("Stored SHOT_POWER ", level, " is below 1; counting it as 1"));
     level = 1;
   }
-  const int price = level * kShotPowerPrice;
+  const long long price = static_cast<long long>(level) * kShotPowerPrice;  // a damaged huge level too
   if (prefs.getInt(GameEnums::GAMECASH) < price) {
     showToast("Not Enough Cash");
     if (level > kShotPowerFull) showToast("You Have Full Shot Power");
@@ -398,8 +408,11 @@ void GameManager::BuyShotPower() {
     if (ShotPowerText) ShotPowerText->text = "Full";
     return;
   }
-  Deduct_Cash(price);
-  prefs.setInt(GameEnums::SHOT_POWER, level + 1);
+  {
+    sky::PrefBatch batch(prefs);  // the charge and the new level survive or vanish together
+    Deduct_Cash(static_cast<int>(price));  // at most the full level's
+    prefs.setInt(GameEnums::SHOT_POWER, level + 1);
+  }
   writeShotPowerText(level + 1);
   showToast("Shot Power Increased");
 }

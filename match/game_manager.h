@@ -95,6 +95,9 @@ class GameManager : public sky::Behaviour {
   void NewGame();
   void sameGameReload();
   void Tryagain();
+  // Drops the result calls still waiting from the point that is ending (its point screen, match
+  // decision and second fireworks sound), so none of them lands on the next point or the menu.
+  void cancelPointResults();
 
   // Wallet and shot power.
   void Add_Cash(int addCash);

@@ -175,6 +175,7 @@ void GameScript::HammerThrowDisc() {
   path.erase(path.begin());
   flyDisc(path, BaseThrowDuration);
   if (camera) camera->BirdFly(path);
+  Trajectory->Undraw();  // a press during the wind-up drew a curve this shot does not follow
   CanAim = false;
   Aiming = false;
   engine().time().timeScale = 1;
@@ -197,6 +198,8 @@ void GameScript::ShotReached() {
 }
 
 void GameScript::AbleToShoot() {
+  // Taken from the receiver's hand during the catch (the kill has scored for the opponents).
+  if (!Disc || Disc->Dead) return;
   if (SegmentIndex >= segmentCount()) {
     CanAim = true;
     if (SegmentIndex >= 1 && SegmentIndex - 1 < static_cast<int>(Players.size())) {

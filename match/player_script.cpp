@@ -126,25 +126,36 @@ void PlayerScript::ThrowDisc() {
   letGoOfDisc();
   if (gameScript) gameScript->ThrowDisc();
   if (anim) anim->resetTrigger("Running");
+  // The disc is away: a "Throw" set again by a second release must not play another throw.
+  if (anim) anim->resetTrigger("Throw");
   setColliderEnabled(false);
 }
 
 void PlayerScript::HammerThrowDisc() {
   letGoOfDisc();
   if (gameScript) gameScript->HammerThrowDisc();
+  if (anim) anim->resetTrigger("Throw");  // a release during the wind-up throws nothing later
   setColliderEnabled(false);
 }
 
 void PlayerScript::VictoryThrow() {
   DiscScript* disc = findDisc(*this);
-  if (!disc) return;
+  if (!disc || disc->Dead) return;
   sky::Transform& d = disc->transform();
-  d.setParent(nullptr, true);
+  // The dance loops and raises this on every loop: only a disc still in a hand goes up, once.
+  sky::Transform* hand = d.parent();
   auto* body = disc->gameObject().getComponent<sky::RigidBody>();
-  if (!body) return;
+  if (!hand || !body) return;
+  // The holder's solid body collider encloses his hand; the disc would start inside it and stick.
+  // He is done for this play, and his Reset switches it on again.
+  if (auto* holder = hand->gameObject().getComponentInParent<PlayerScript>()) holder->setColliderEnabled(false);
+  d.setParent(nullptr, true);
   body->setKinematic(false);
-  body->addForce(glm::vec3(0.0f, 1.0f, 0.0f) * 80.0f);
-  body->addForceAtPosition(glm::vec3(0.0f, -1.0f, 0.0f) * 8.0f, d.position() + d.right());
+  // Sized by the body's mass, as a change of speed: up at kVictoryLift, and an off-centre push a
+  // tenth of it that sets the disc spinning.
+  body->addForce(glm::vec3(0.0f, 1.0f, 0.0f) * kVictoryLift * body->mass, sky::ForceMode::Impulse);
+  body->addForceAtPosition(glm::vec3(0.0f, -1.0f, 0.0f) * 0.1f * kVictoryLift * body->mass, d.position() + d.right(),
+                           sky::ForceMode::Impulse);
 }
 
 void PlayerScript::Reset() {

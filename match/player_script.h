@@ -42,6 +42,8 @@ class PlayerScript : public sky::Behaviour {
 
   // Run speed of the second-last team-mate while he carries the disc, units per second.
   static constexpr float kRunSpeed = 2.0f;
+  // Upward speed the celebration gives the disc, metres per second (about 3 m high).
+  static constexpr float kVictoryLift = 8.0f;
 
   void start() override;
   void update() override;

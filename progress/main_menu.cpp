@@ -1,5 +1,8 @@
 #include "progress/main_menu.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -94,7 +97,9 @@ void MainMenu::update() {
 }
 
 float MainMenu::shotsForNewPoint() const {
-  if (GameManager::PenalityShot) return static_cast<float>(engine().prefs().getInt(GameEnums::PENALITYSHOTSDONE) - 1);
+  if (GameManager::PenalityShot)  // in 64 bits: a damaged count at the int limit must not wrap
+    return static_cast<float>(std::max(static_cast<long long>(engine().prefs().getInt(GameEnums::PENALITYSHOTSDONE)) - 1,
+                                       static_cast<long long>(INT_MIN)));
   const GameManager* gm = GameManager::instance;
   const SubClass* entry = gm ? gm->currentLayout() : nullptr;
   return entry ? static_cast<float>(entry->ZoneNumbers.size()) : 0.0f;
@@ -199,6 +204,7 @@ void MainMenu::LoosePointBtn() {
   GameManager::WonTheMatch = false;
   for (auto* s : {&WonUI, &LostUI, &GameWonUI, &BonusLevelImg, &GameLostUI, &GameUI}) show(*s, false);
   if (GameManager* gm = GameManager::instance) {
+    gm->cancelPointResults();  // the point screen still due must not open over the menu
     show(gm->PenalityWonUI, false);
     show(gm->PenalityLostUI, false);
     show(gm->ChestBoxesParent, false);

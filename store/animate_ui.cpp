@@ -10,7 +10,7 @@ const sky::OpTable* animateUI::operations() const {
 
 void animateUI::onEnable() {
   sky::Transform& t = transform();
-  restPosition_ = t.position();
+  restPosition_ = t.localPosition();  // its place on its screen, which may move meanwhile
   restScale_ = t.localScale();
   auto& tweens = engine().tweens();
   if (loop) {
@@ -28,7 +28,7 @@ void animateUI::onEnable() {
 void animateUI::onDisable() {
   cancelInvoke("AnimateMe");
   engine().tweens().kill(transform());
-  transform().setPosition(restPosition_);
+  transform().setLocalPosition(restPosition_);
   transform().setLocalScale(restScale_);
 }
 

@@ -58,14 +58,17 @@ void bestPrizeScript::turn(int card) {
   paid_[at] = true;
   const sky::Ref<sky::GameObject>* faceDown[] = {&card1, &card2, &card3};
   const sky::Ref<sky::GameObject>* faceUp[] = {&CardOpen1, &CardOpen2, &CardOpen3};
+  const sky::Ref<sky::GameObject>* opens[] = {&open1, &open2, &open3};
   show(*faceDown[at], false);
   show(*faceUp[at], true);
+  show(*opens[at], false);
   if (GameManager::instance && at < StoreAddCash.size()) GameManager::instance->Add_Cash(StoreAddCash[at]);
 }
 
 void bestPrizeScript::OpenBtnClick(int opn) {
   if (opn < 1 || opn > 3) return;
   if (freeTurned_) return;  // one free card per deal
+  if (paid_[static_cast<size_t>(opn - 1)]) return;  // face up already (an early video): the free turn stays
   freeTurned_ = true;
   for (auto* b : {&open1, &open2, &open3}) show(*b, false);
   const sky::Ref<sky::GameObject>* videos[] = {&video1, &video2, &video3};

@@ -76,7 +76,7 @@ void CharUnlockTour::BoomComplete() {
 
 // The stored claim position; one below 1 (damaged) counts as 1, with an error line when asked.
 static int claimPosition(const sky::PrefStore& prefs, bool report) {
-  const int position = prefs.getInt(GameEnums::CURRENT_TOUR_CHAR, 1);
+  const int position = prefs.getInt(GameEnums::CURRENT_TOUR_CHAR);  // missing reads 0, as every integer key
   if (position >= 1) return position;
   if (report) sky::log::error(sky::str("Stored CURRENT_TOUR_CHAR ", position, " is below 1; claiming as 1"));
   return 1;
@@ -91,7 +91,10 @@ void CharUnlockTour::showNextClaim() {
 
 int CharUnlockTour::claimTarget(int position, const std::vector<int32_t>& unlocked) {
   const long long planned = static_cast<long long>(position) + kFirstTourCharacter;
-  if (planned > kFirstTourCharacter && planned < roster::kCharacters) return static_cast<int>(planned);
+  // A planned character the player owns already (by video or cash) is not given twice.
+  if (planned > kFirstTourCharacter && planned < roster::kCharacters &&
+      !roster::isUnlocked(unlocked, static_cast<int>(planned)))
+    return static_cast<int>(planned);
   for (int k = 0; k < roster::kCharacters; ++k)
     if (!roster::isUnlocked(unlocked, k)) return k;
   return -1;

@@ -1,7 +1,7 @@
 // The character-unlock panel: every showing adds 25 to the tournament progress and animates it;
 // at 100 the next character of the claim sequence can be claimed. Claims 1 to 9 unlock characters
-// 21 to 29. Past the end of the roster a claim unlocks the first character still locked, and once
-// every character is unlocked it pays kClaimCash instead.
+// 21 to 29. When that character is owned already, or past the end of the roster, a claim unlocks
+// the first character still locked, and once every character is unlocked it pays kClaimCash instead.
 #pragma once
 
 #include <cstdint>

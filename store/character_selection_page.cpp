@@ -1,5 +1,7 @@
 #include "store/character_selection_page.h"
 
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/log/log.h"
@@ -128,6 +130,7 @@ void CharacterSelectionPage::BuyWithVideo() {
     CheckBtnStatus(k);
     return;
   }
+  videoCharacter_ = k;  // the reward unlocks this one, whatever is tapped while the video plays
   if (PluginManager::Instance) PluginManager::Instance->ShowRewardedVideoAd(RewardType_Pellmark::BuyWithVideo);
 }
 
@@ -137,8 +140,14 @@ void CharacterSelectionPage::GetFreeCash() {
 
 void CharacterSelectionPage::WatchVideoSuccessEvent_Character() {
   sky::PrefStore& prefs = engine().prefs();
-  const int k = roster::checkedIndex(ClickedCharacter, "ClickedCharacter");
+  const int k = std::exchange(videoCharacter_, -1);
   std::vector<int32_t> list = roster::readUnlocked(prefs);
+  if (k < 0 || !lockedFor(list, k, 2)) {
+    // No video was asked for here, or that character has been unlocked meanwhile: nothing to give.
+    sky::log::info(sky::str("character roster: a video reward for ", k < 0 ? "no character" : "an owned character",
+                            " gives nothing"));
+    return;
+  }
   list[static_cast<size_t>(k)] = 1;
   roster::writeUnlocked(prefs, list);
   CheckCharacterLocks();

@@ -38,4 +38,7 @@ class CharacterSelectionPage : public sky::Behaviour {
   void WatchVideoSuccessEvent_Character();
   void WatchVideoSuccess_Coins();
   void SelectCharacter();
+
+ private:
+  int videoCharacter_ = -1;  // the character the last rewarded video was asked for, or -1
 };

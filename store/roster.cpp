@@ -36,7 +36,7 @@ int checkedIndex(int character, const char* what) {
 }
 
 int selected(const sky::PrefStore& prefs) {
-  return checkedIndex(prefs.getInt(GameEnums::SELECTEDCHARACTER, 1), "Stored SELECTEDCHARACTER");
+  return checkedIndex(prefs.getInt(GameEnums::SELECTEDCHARACTER), "Stored SELECTEDCHARACTER");
 }
 
 }  // namespace roster

@@ -17,7 +17,8 @@ std::vector<int32_t> readUnlocked(const sky::PrefStore& prefs);
 void writeUnlocked(sky::PrefStore& prefs, const std::vector<int32_t>& list);
 bool isUnlocked(const std::vector<int32_t>& list, int character);
 
-// The stored selection; outside 0..29 it logs an error and reads as character 0.
+// The stored selection (missing reads 0, as every integer key); outside 0..29 it logs an error
+// and reads as character 0.
 int selected(const sky::PrefStore& prefs);
 // A character index from a control or a stored value: outside 0..29 it logs an error (naming
 // `what`) and gives 0.

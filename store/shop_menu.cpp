@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "match/disc_script.h"
 #include "progress/main_menu.h"
+#include "store/disk_rotation.h"
 
 namespace {
 constexpr const char* kCurrency = "Currency";
@@ -28,12 +29,10 @@ void ShopMenu::start() {
   LoadBoughtItems();
   // The marker starts on the equipped skin; a stored index without a skin shows skin 0.
   const int stored = engine().prefs().getInt(kSelectedDisc);
-  if (stored >= 0 && stored < static_cast<int>(ButtonImages.size())) {
-    moveSelection(stored);
-  } else {
-    sky::log::error(sky::str("Stored SelectedDisc ", stored, " has no skin in the shop; marking skin 0"));
-    moveSelection(0);
-  }
+  const bool known = stored >= 0 && stored < static_cast<int>(ButtonImages.size());
+  if (!known) sky::log::error(sky::str("Stored SelectedDisc ", stored, " has no skin in the shop; marking skin 0"));
+  moveSelection(known ? stored : 0);
+  showEquipped(known ? stored : 0);
 }
 
 void ShopMenu::LoadBoughtItems() {
@@ -55,6 +54,7 @@ void ShopMenu::BuyOrEquip(int index) {
   if (prefs.getInt(BoughtKey(index)) != 0) {
     prefs.setInt(kSelectedDisc, index);
     moveSelection(index);
+    showEquipped(index);
     applySkin();
     return;
   }
@@ -80,4 +80,11 @@ void ShopMenu::moveSelection(int index) {
 
 void ShopMenu::applySkin() {
   if (DiscScript* disc = world().findObjectOfType<DiscScript>(true)) disc->ApplySkin();
+}
+
+void ShopMenu::showEquipped(int index) {
+  if (index < 0 || index >= static_cast<int>(Icons.size())) return;
+  for (diskRotation* display : gameObject().getComponentsInChildren<diskRotation>(true))
+    if (sky::Image* image = display->disk ? display->disk->getComponent<sky::Image>() : nullptr)
+      image->sprite = Icons[static_cast<size_t>(index)];
 }

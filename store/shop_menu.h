@@ -29,4 +29,5 @@ class ShopMenu : public sky::Behaviour {
  private:
   void moveSelection(int index);
   void applySkin();
+  void showEquipped(int index);  // the spinning display (a diskRotation below the shop) wears skin index
 };

@@ -1,4 +1,7 @@
+#include <climits>
+
 #include "match_fixture.h"
+#include "progress/main_menu.h"
 
 namespace {
 
@@ -58,6 +61,23 @@ TEST_F(SessionTest, StartTheLevelPicksTheTemplateByZoneCount) {
   scene.gm->StartTheLevel(5);
   EXPECT_EQ(levelName(), "OpponentCount_1-PenalityLevel 3");
   EXPECT_FLOAT_EQ(scene.gm->slider->maxValue, 1);
+}
+
+// Stored counts at the int limits (a damaged store) saturate; nothing wraps (UBSan stops on it).
+TEST_F(SessionTest, CountsAtTheIntLimitsSaturate) {
+  sky::log::Capture log;
+  scene.engine.prefs().setInt(GameEnums::LEVELSCOMPLETED, INT_MAX);
+  GameManager::PlayerScore = 2;
+  scene.gm->StartTheLevel(3);
+  EXPECT_EQ(levelName(), "OpponentCount_3-Level 2147483647");
+
+  auto& menuObj = scene.engine.createObject("MainMenu");
+  MainMenu* menu = menuObj.addComponent<MainMenu>();
+  GameManager::PenalityShot = true;
+  scene.engine.prefs().setInt(GameEnums::PENALITYSHOTSDONE, INT_MIN);
+  EXPECT_EQ(menu->shotsForNewPoint(), static_cast<float>(INT_MIN));
+  scene.engine.destroy(&menuObj);
+  scene.engine.step();
 }
 
 TEST_F(SessionTest, WonPointAtTwoShowsThePointScreenAndWaitsForTheDecision) {
@@ -149,6 +169,112 @@ TEST_F(SessionTest, PlayClockRunsOnlyWhileStarted) {
   const float frozen = GameManager::time;
   scene.runFor(1.0f);
   EXPECT_FLOAT_EQ(GameManager::time, frozen);
+}
+
+// A result call belongs to its point: however the point ends, nothing it still had waiting (the
+// point screen, the match decision) may show over the next point or the menu.
+TEST_F(SessionTest, ResultCallsOfAnEndedPointNeverLand) {
+  auto& menuObj = scene.engine.createObject("MainMenu");
+  MainMenu* menu = menuObj.addComponent<MainMenu>();
+  menu->WonUI = scene.gm->WonUIGO;
+  menu->LostUI = scene.gm->LostUIGO;
+  menu->GameWonUI = scene.gm->GameWonUI;
+  menu->GameLostUI = scene.gm->GameOverUI;
+  scene.engine.step();
+  struct Ending {
+    const char* name;
+    void (*end)(MainMenu&);
+  };
+  const Ending endings[] = {
+      {"next point", [](MainMenu& m) { m.OpenNewGame(); }},
+      {"revive", [](MainMenu& m) { m.ResumeGame(); }},
+      {"restart", [](MainMenu&) { GameManager::instance->sameGameReload(); }},
+      {"menu", [](MainMenu& m) { m.LoosePointBtn(); }},
+  };
+  enum class Pending { WonScreen, LostScreenThatDecides, DecisionAfterLostScreen };
+  for (const Ending& e : endings) {
+    for (Pending p : {Pending::WonScreen, Pending::LostScreenThatDecides, Pending::DecisionAfterLostScreen}) {
+      SCOPED_TRACE(testing::Message() << e.name << " with pending call " << static_cast<int>(p));
+      GameManager::PlayerScore = p == Pending::WonScreen ? 2 : 0;
+      GameManager::AIScore = p == Pending::LostScreenThatDecides ? 2 : 0;
+      if (p == Pending::WonScreen) scene.gm->Won();
+      else scene.gm->Lost();
+      scene.runFor(p == Pending::DecisionAfterLostScreen ? 3.05f : 1.0f);
+      e.end(*menu);
+      scene.engine.steps(2);
+      for (auto* screen : {&scene.gm->WonUIGO, &scene.gm->LostUIGO}) (*screen)->setActive(false);
+      // The next point is under way; had the old decision stayed due, a won match would open here.
+      GameManager::PlayerScore = 3;
+      scene.runFor(8.0f);
+      EXPECT_FALSE(scene.gm->WonUIGO->activeSelf());
+      EXPECT_FALSE(scene.gm->LostUIGO->activeSelf());
+      EXPECT_FALSE(scene.gm->GameWonUI->activeSelf());
+      EXPECT_FALSE(scene.gm->GameOverUI->activeSelf());
+      GameManager::PlayerScore = GameManager::AIScore = 0;
+    }
+  }
+  scene.engine.destroy(&menuObj);
+  scene.engine.step();
+}
+
+TEST_F(SessionTest, AScoredPointCelebratesWithFireworksCrowdAndSounds) {
+  auto& fireworks = scene.engine.createObject("Fireworks");
+  fireworks.setActive(false);
+  auto* bang = fireworks.addComponent<sky::AudioSource>();
+  scene.gm->Fireworks = &fireworks;
+  scene.gm->Fireworks1Clip = scene.engine.audio().addClip("Fireworks1", 0.6f);
+  scene.gm->Fireworks2Clip = scene.engine.audio().addClip("Fireworks2", 1.0f);
+  auto* fan = scene.engine.createObject("Fan").addComponent<SpectatorsScript>();
+  scene.gm->Spectators.emplace_back(fan);
+  auto& opponent = scene.engine.createObject("Opponent");
+  opponent.setTag("Opponent");
+  auto* anim = opponent.addComponent<sky::Animator>(match_test::opponentParameters());
+  scene.engine.step();
+  anim->setFloat("MoveX", 1);
+
+  scene.gm->Won();
+  ASSERT_NE(scene.cameraSound->clip, nullptr);
+  EXPECT_EQ(scene.cameraSound->clip->name.rfind("REACTION GOAL ", 0), 0u) << scene.cameraSound->clip->name;
+  EXPECT_NE(scene.cameraSound->clip->name.find_first_of("1234", 14), std::string::npos);
+  EXPECT_TRUE(fireworks.activeSelf());
+  EXPECT_EQ(bang->clip, scene.gm->Fireworks1Clip);
+  EXPECT_EQ(bang->playCount(), 1u);
+  EXPECT_TRUE(fan->isInvoking("PlayAnimation")) << "the crowd starts jumping";
+  EXPECT_EQ(anim->getFloat("MoveX"), 0.0f) << "the opponent stops shuffling";
+  scene.runFor(0.65f);  // the first clip's length
+  EXPECT_EQ(bang->clip, scene.gm->Fireworks2Clip);
+  EXPECT_EQ(bang->playCount(), 2u);
+  scene.gm->Reset();
+  EXPECT_FALSE(fireworks.activeSelf()) << "the next play starts quiet";
+}
+
+TEST_F(SessionTest, SameGameReloadRebuildsThePlayFromItsStart) {
+  auto& menuObj = scene.engine.createObject("MainMenu");
+  MainMenu* menu = menuObj.addComponent<MainMenu>();
+  menu->LostUI = scene.gm->LostUIGO;
+  scene.engine.step();
+  scene.press(540);
+  scene.release(540);
+  scene.mate(0)->ThrowDisc();
+  scene.runFor(0.3f);
+  scene.disc->Kill();
+  scene.runFor(3.05f);
+  ASSERT_TRUE(scene.gm->LostUIGO->activeSelf());
+  const sky::Ref<sky::GameObject> oldLevel(scene.gm->LevelInstantiated.get());
+
+  scene.gm->sameGameReload();
+  EXPECT_FALSE(scene.gm->LostUIGO->activeSelf());
+  EXPECT_FALSE(GameManager::Started || GameManager::GameOver || GameManager::Wonbool);
+  scene.engine.steps(2);
+  EXPECT_FALSE(oldLevel) << "the old level is gone";
+  EXPECT_EQ(scene.engine.findObjectsOfType<SpawnManager>().size(), 1u);
+  EXPECT_EQ(levelName(), "OpponentCount_2-Level 1") << "the same layout entry: the score is 0-1";
+  EXPECT_EQ(GameManager::AIScore, 1) << "the score stands";
+  EXPECT_FALSE(scene.disc->Dead);
+  EXPECT_TRUE(scene.disc->transform().isChildOf(*scene.mate(0)->Hand));
+  EXPECT_EQ(scene.gs->SegmentIndex, 0);
+  scene.engine.destroy(&menuObj);
+  scene.engine.step();
 }
 
 }  // namespace

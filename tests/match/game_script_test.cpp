@@ -208,4 +208,36 @@ TEST_F(AimingTest, BrokenLevelDataTurnsAimingOffWithOneErrorLine) {
   EXPECT_EQ(log.errorCount(), 1);
 }
 
+TEST_F(AimingTest, AKillInTheLastReceiversCatchWindowScoresOnlyForTheOpponents) {
+  aimAndThrow(0);
+  scene.runFor(1.25f);
+  aimAndThrow(0);
+  while (scene.gs->SegmentIndex == 1) scene.engine.step();
+  // The last receiver has caught; until the catch time has passed the play is not decided.
+  EXPECT_FALSE(GameManager::GameOver);
+  EXPECT_TRUE(scene.gs->isInvoking("AbleToShoot"));
+  scene.disc->Kill();  // snatched from his hand
+  scene.runFor(0.5f);
+  EXPECT_EQ(GameManager::AIScore, 1);
+  EXPECT_EQ(GameManager::PlayerScore, 0);
+  EXPECT_FALSE(GameManager::Wonbool);
+  EXPECT_FALSE(scene.gm->isInvoking("WonUI"));
+}
+
+TEST_F(AimingTest, APressDuringTheHammerWindUpLeavesNoCurveBehind) {
+  GameManager::Charge = 5;
+  aimAndThrow(0);
+  scene.runFor(1.25f);
+  ASSERT_EQ(scene.gs->SegmentIndex, 1);
+  scene.press(540);  // the thrower is winding up the hammer shot
+  scene.drag(600);
+  ASSERT_TRUE(GameManager::LineVisible);
+  scene.mate(1)->HammerThrowDisc();
+  while (scene.disc->Flying) scene.engine.step();
+  scene.engine.step();
+  EXPECT_FALSE(GameManager::LineVisible) << "the second-last team-mate may run with the disc";
+  EXPECT_TRUE(scene.traj->Points.empty());
+  EXPECT_FALSE(scene.traj->Draw);
+}
+
 }  // namespace

@@ -139,6 +139,68 @@ TEST(Opponents, RunnerWaitsForItsZoneThenRunsAtTheTeamMateAndShufflesInFrontOfHi
   EXPECT_GT(glm::dot(ai->transform().forward(), toMate), 0.99f) << "it faces its team-mate";
 }
 
+// Shipped opponents stand with their origin at hand height, team-mates with theirs at the feet.
+TEST(Opponents, RunnersAndTheGoalkeeperMeasureOnTheirOwnHeight) {
+  constexpr float kHand = 1.2f;
+  MatchScene s;
+  s.play();
+  PlayerScript* mate = s.mate(1);
+  const glm::vec3 m = mate->transform().position();
+  AIScript* ai = addOpponent(s, m + glm::vec3(0, kHand, 6), EnemyType::GoUpToPlayer);
+  s.engine.step();
+  ai->Enable(mate);
+  s.runFor(1.0f);
+  EXPECT_FLOAT_EQ(ai->transform().position().y, m.y + kHand) << "it runs on the pitch, not into it";
+  EXPECT_NEAR(ai->transform().position().z, m.z + 4.0f, 0.05f) << "2 units per second along the ground";
+  s.runFor(3.0f);
+  ASSERT_TRUE(ai->ReachedPlayer);
+  const glm::vec3 p = ai->transform().position();
+  EXPECT_FLOAT_EQ(p.y, m.y + kHand);
+  const float reach = glm::length(glm::vec2(p.x - m.x, p.z - m.z));
+  EXPECT_LE(reach, AIScript::kReachDistance);
+  EXPECT_GT(reach, AIScript::kReachDistance - 0.05f);
+  EXPECT_NEAR(ai->transform().forward().y, 0.0f, 1e-4f) << "it faces him upright";
+
+  AIScript* keeper = addOpponent(s, s.mate(0)->transform().position() + glm::vec3(0, kHand, 9.9f), EnemyType::Sideways);
+  keeper->isGoalKeeper = true;
+  keeper->Enable(s.mate(0));
+  s.engine.step();
+  EXPECT_EQ(keeper->enemyType, EnemyType::GoUpToPlayer) << "9.9 along the ground";
+}
+
+TEST(Opponents, TurnOnZoneSwitchesOnTheZoneOfTheCurrentThrowerOnly) {
+  MatchScene s;
+  s.engine.registerTemplate("Guarded", [](sky::World& w) -> sky::GameObject& {
+    auto& zone = w.createObject("Guarded");
+    for (int i = 0; i < 2; ++i) {
+      auto& o = w.createObject("Opponent", &zone.transform());
+      o.setTag("Opponent");
+      o.addComponent<AIScript>();
+    }
+    return zone;
+  });
+  s.gm->Zones = {"Guarded"};
+  s.play();
+  auto* spawn = s.engine.findObjectOfType<SpawnManager>();
+  ASSERT_EQ(spawn->ZoneInstances.size(), 2u);  // the first layout entry has two zones (fixture)
+  auto opponents = [&](size_t zone) { return spawn->ZoneInstances[zone]->getComponentsInChildren<AIScript>(); };
+  // The camera's idle phase at the level's start switched on zone 0 for the first thrower.
+  for (AIScript* ai : opponents(0)) {
+    EXPECT_TRUE(ai->TurnedOn);
+    EXPECT_EQ(ai->Player.get(), s.mate(0));
+  }
+  for (AIScript* ai : opponents(1)) EXPECT_FALSE(ai->TurnedOn);
+  s.gs->SegmentIndex = 1;
+  s.gs->TurnOnZone();
+  for (AIScript* ai : opponents(1)) {
+    EXPECT_TRUE(ai->TurnedOn);
+    EXPECT_EQ(ai->Player.get(), s.mate(1));
+  }
+  s.gs->SegmentIndex = 2;  // the last receiver's segment has no zone: nothing happens
+  s.gs->TurnOnZone();
+  for (AIScript* ai : opponents(1)) EXPECT_EQ(ai->Player.get(), s.mate(1));
+}
+
 TEST(Opponents, CatchesTheDiscWithinCatchDistance) {
   struct Case {
     float distance;
@@ -295,6 +357,25 @@ TEST(Opponents, EscapedJumpChargesTheHammerShot) {
     }
     ASSERT_NE(s.cameraSound->clip, nullptr);
     EXPECT_EQ(s.cameraSound->clip->name, "football_setdown_grass");
+  }
+}
+
+TEST(Opponents, AJumpAfterThePlayIsDecidedIsNoEscape) {
+  for (bool caught : {true, false}) {
+    SCOPED_TRACE(caught ? "caught by another opponent" : "delivered");
+    MatchScene s;
+    auto& praise = s.engine.createObject("Awesome");
+    praise.setActive(false);
+    s.gm->AwesomeTextAnim = &praise;
+    AIScript* ai = addOpponent(s, {50, 0, 20});
+    s.play();
+    discAt(s, {50 + ai->CatchRange + 3, 1.5f, 20});
+    if (caught) s.disc->Kill();
+    else GameManager::GameOver = true;
+    const int charge = GameManager::Charge;
+    ai->TryCatch();  // the dive lands wide of a disc that is no longer in play
+    EXPECT_EQ(GameManager::Charge, charge);
+    EXPECT_FALSE(praise.activeSelf()) << "no \"NICE CATCH!\" for the side that lost the point";
   }
 }
 

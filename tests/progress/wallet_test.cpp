@@ -1,6 +1,9 @@
+#include <climits>
+
 #include "../match/match_fixture.h"
 #include "progress/balance_count_up.h"
 #include "progress/main_menu.h"
+#include "tests/progress/toast_fixture.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ TEST_F(WalletTest, BuyingShotPower) {
       {100, 1, 50, 2, "100"},
       {5000, 6, 5000, 6, "Full"},  // already full: nothing charged
       {0, 6, 0, 6, nullptr},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, nullptr},  // a damaged huge level: no price overflows
   };
   for (const Case& c : cases) {
     prefs.setInt(GameEnums::GAMECASH, c.cash);
@@ -34,6 +38,82 @@ TEST_F(WalletTest, BuyingShotPower) {
     EXPECT_EQ(prefs.getInt(GameEnums::GAMECASH), c.cashAfter) << c.cash << "/" << c.level;
     EXPECT_EQ(prefs.getInt(GameEnums::SHOT_POWER), c.levelAfter) << c.cash << "/" << c.level;
     EXPECT_EQ(scene.gm->ShotPowerText->text, c.text ? c.text : "unchanged") << c.cash << "/" << c.level;
+  }
+}
+
+TEST_F(WalletTest, PurchasesAndPaymentsSayWhatHappenedInAToast) {
+  toast_test::Toasts toasts(scene.engine);
+  struct Case {
+    int cash, level;  // -1: a payment of 50 instead of a purchase
+    const char* toast;
+  };
+  const Case cases[] = {
+      {0, -1, "50 Cash Added"},
+      {40, 2, "Not Enough Cash"},
+      {0, 6, "You Have Full Shot Power"},  // both apply: the later toast replaces the earlier
+      {5000, 6, "You Have Full Shot Power"},
+      {100, 1, "Shot Power Increased"},
+  };
+  for (const Case& c : cases) {
+    toasts.clear();
+    prefs.setInt(GameEnums::GAMECASH, c.cash);
+    if (c.level < 0) {
+      scene.gm->Add_Cash(50);
+    } else {
+      prefs.setInt(GameEnums::SHOT_POWER, c.level);
+      scene.gm->BuyShotPower();
+    }
+    EXPECT_EQ(toasts.shown(), c.toast) << c.cash << "/" << c.level;
+  }
+}
+
+// Counts the store's transactions: a set outside a batch, or a whole outermost batch.
+class CountingPrefs : public sky::PrefStore {
+ public:
+  std::unique_ptr<sky::PrefStore> inner = sky::openMemoryPrefs();
+  int transactions = 0;
+  bool hasKey(std::string_view k) const override { return inner->hasKey(k); }
+  int getInt(std::string_view k, int d) const override { return inner->getInt(k, d); }
+  std::string getString(std::string_view k, std::string_view d) const override { return inner->getString(k, d); }
+  void setInt(std::string_view k, int v) override { inner->setInt(k, v), wrote(); }
+  void setString(std::string_view k, std::string_view v) override { inner->setString(k, v), wrote(); }
+  void beginBatch() override { ++depth_; }
+  void commitBatch() override {
+    if (--depth_ == 0 && dirty_) ++transactions, dirty_ = false;
+  }
+  std::vector<std::string> keys() const override { return inner->keys(); }
+
+ private:
+  void wrote() { depth_ > 0 ? void(dirty_ = true) : void(++transactions); }
+  int depth_ = 0;
+  bool dirty_ = false;
+};
+
+TEST_F(WalletTest, ShotPowerIsPaidAndGivenInOneTransaction) {
+  auto store = std::make_unique<CountingPrefs>();
+  CountingPrefs* counting = store.get();
+  counting->setInt(GameEnums::GAMECASH, 120);
+  counting->setInt(GameEnums::SHOT_POWER, 2);
+  scene.engine.setPrefs(std::move(store));
+  counting->transactions = 0;
+  scene.gm->BuyShotPower();
+  EXPECT_EQ(counting->getInt(GameEnums::GAMECASH, 0), 20);
+  EXPECT_EQ(counting->getInt(GameEnums::SHOT_POWER, 0), 3);
+  EXPECT_EQ(counting->transactions, 1) << "the charge and the new level survive or vanish together";
+}
+
+TEST_F(WalletTest, ShotPowerPriceReadsTheLevelAsThePurchaseDoes) {
+  sky::log::Capture log;
+  struct Case {
+    int stored;
+    const char* text;
+  };
+  // Below 1 the purchase counts the level as 1; the price it shows is that one's.
+  for (const Case c : {Case{-3, "50"}, Case{0, "50"}, Case{INT_MIN, "50"}, Case{3, "150"}, Case{INT_MAX, "Full"}}) {
+    MatchScene fresh;
+    fresh.engine.prefs().setInt(GameEnums::SHOT_POWER, c.stored);
+    fresh.engine.steps(1);
+    EXPECT_EQ(fresh.gm->ShotPowerText->text, c.text) << c.stored;
   }
 }
 

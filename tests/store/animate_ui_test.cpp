@@ -70,6 +70,28 @@ TEST(AnimateUI, APulseWinsOverASwayAndStopsWhenHidden) {
   EXPECT_EQ(w.t().localScale(), glm::vec3(1.0f));
 }
 
+TEST(AnimateUI, HidingReturnsTheWidgetToItsPlaceUnderAParentThatMoved) {
+  for (bool sway : {false, true}) {
+    SCOPED_TRACE(sway ? "sway" : "entrance");
+    Widget w;
+    auto& screen = w.engine.createObject("Screen");
+    w.t().setParent(&screen.transform());
+    w.t().setLocalPosition({100, 200, 0});
+    auto* a = w.go->addComponent<animateUI>();
+    a->LoopMovenentX = sway;
+    a->PositionX = !sway;
+    a->MoveFromX = -500;
+    a->MovementX = 50;
+    a->time = 0.5f;
+    w.show();
+    w.seconds(0.2f);
+    screen.transform().setPosition({300, 0, 0});  // the screen slides while the widget moves
+    w.go->setActive(false);
+    EXPECT_EQ(w.t().localPosition(), glm::vec3(100, 200, 0));
+    EXPECT_EQ(w.t().position(), glm::vec3(400, 200, 0)) << "it rides with its screen";
+  }
+}
+
 TEST(MotionHints, TheHandSweepsAndThePopTextFloatsThenReturn) {
   Widget w;
   auto* hand = w.go->addComponent<HandAnimationScript>();
@@ -94,6 +116,38 @@ TEST(MotionHints, TheHandSweepsAndThePopTextFloatsThenReturn) {
   p.seconds(0.6f);
   EXPECT_FALSE(p.go->activeSelf());  // hid itself after Duration
   EXPECT_EQ(p.t().position(), glm::vec3(0.0f));
+}
+
+TEST(MotionHints, APraiseCutShortByItsScreenDoesNotReplayAndAScreensPopPlaysOnEveryShowing) {
+  for (bool screensPop : {false, true}) {
+    SCOPED_TRACE(screensPop ? "screen's pop" : "praise");
+    sky::Engine engine;
+    auto& screen = engine.createObject("Screen");
+    auto& popObj = engine.createObject("Pop", &screen.transform());
+    auto* text = engine.createObject("Text", &popObj.transform()).addComponent<sky::Text>();
+    auto* pop = popObj.addComponent<TextAnimationScript>();
+    pop->Duration = 1;
+    pop->Texts = {"GREAT WIN!"};
+    pop->ReplayOnShow = screensPop;
+    popObj.setActive(screensPop);  // a praise waits to be activated
+    engine.flushNew();
+    if (!screensPop) popObj.setActive(true);
+    engine.steps(30);
+    screen.setActive(false);  // halfway through the float
+    screen.setActive(true);
+    engine.flushNew();
+    EXPECT_EQ(popObj.activeInHierarchy(), screensPop) << "a praise is over once its screen hid it";
+    if (!screensPop) continue;
+    engine.steps(70);
+    EXPECT_FALSE(text->enabled()) << "done: the text is hidden";
+    EXPECT_TRUE(popObj.activeSelf());
+    text->text.clear();
+    screen.setActive(false);
+    screen.setActive(true);  // the next won match
+    engine.flushNew();
+    EXPECT_TRUE(text->enabled());
+    EXPECT_EQ(text->text, "GREAT WIN!");
+  }
 }
 
 }  // namespace

@@ -62,4 +62,18 @@ TEST(PrizeCards, EachCardPaysOncePerDeal) {
   for (size_t i = 0; i < before.size(); ++i) EXPECT_NE(c.GainedCash[i], before[i]) << i;
 }
 
+TEST(PrizeCards, AVideoRewardBeforeTheFreeTurnLeavesTheFreeTurnForAnotherCard) {
+  PrizeCards p;
+  p.show(*p.panel);
+  auto& c = *p.cards;
+  c.VideoSuccess_2();  // a reward that arrives early (a video asked for on an earlier showing)
+  EXPECT_EQ(p.cash(), c.StoreAddCash[1]);
+  EXPECT_FALSE(c.open2->activeSelf()) << "the card is face up: nothing to open";
+  c.OpenBtnClick(2);  // a tap on it does not spend the free turn
+  EXPECT_EQ(p.cash(), c.StoreAddCash[1]);
+  c.OpenBtnClick(3);
+  EXPECT_EQ(p.cash(), c.StoreAddCash[1] + c.StoreAddCash[2]);
+  EXPECT_EQ(p.shown({&c.video1, &c.video2, &c.video3}), "100") << "only the card still face down is offered";
+}
+
 }  // namespace

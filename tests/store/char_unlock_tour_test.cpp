@@ -117,4 +117,28 @@ TEST(UnlockPanel, ClaimsPastTheRosterStayInsideIt) {
   EXPECT_EQ(u.prefs.getInt(GameEnums::CURRENT_TOUR_CHAR), 13);
 }
 
+TEST(UnlockPanel, AClaimAlwaysUnlocksACharacterThePlayerLacks) {
+  // Characters 28 (video) and 29 (cash) can be owned before their claim comes.
+  std::vector<int32_t> list(roster::kCharacters, 0);
+  list[0] = list[28] = list[29] = 1;
+  struct Case {
+    int position, target;
+  };
+  for (const Case c : {Case{7, 27}, Case{8, 1}, Case{9, 1}}) EXPECT_EQ(CharUnlockTour::claimTarget(c.position, list), c.target) << c.position;
+  std::vector<int32_t> allButOne(roster::kCharacters, 1);
+  allButOne[5] = 0;
+  EXPECT_EQ(CharUnlockTour::claimTarget(8, allButOne), 5);
+  allButOne[5] = 1;
+  EXPECT_EQ(CharUnlockTour::claimTarget(8, allButOne), -1) << "a full roster: the claim pays";
+
+  UnlockPanel u;
+  roster::writeUnlocked(u.prefs, list);
+  u.prefs.setInt(GameEnums::CURRENT_TOUR_CHAR, 8);
+  u.prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 100);
+  u.showOnce();
+  EXPECT_EQ(u.tour->Portrait->sprite, "portrait_1") << "the portrait offers a character not owned";
+  u.tour->ClaimBtnClick();
+  EXPECT_TRUE(roster::isUnlocked(roster::readUnlocked(u.prefs), 1));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../progress/screen_fixture.h"
 #include "progress/prefs_int_array.h"
 #include "store/roster.h"
+#include "tests/progress/toast_fixture.h"
 
 namespace {
 
@@ -117,12 +118,61 @@ TEST(Roster, VideoUnlockAndSelection) {
   r.page->CharacterBtn(4);
   r.page->SelectCharacter();  // locked: not selectable
   EXPECT_EQ(r.prefs.getInt(GameEnums::SELECTEDCHARACTER), 1);
+  r.page->BuyWithVideo();
   r.page->WatchVideoSuccessEvent_Character();
   EXPECT_FALSE(r.locks[4]->activeSelf());
   EXPECT_EQ(r.controls(), "1000");
   r.page->SelectCharacter();
   EXPECT_EQ(r.prefs.getInt(GameEnums::SELECTEDCHARACTER), 4);
   EXPECT_EQ(r.page->SelectedText->text, "Selected");
+}
+
+// The reward arrives after the video: by then another entry may be tapped, or the character owned.
+TEST(Roster, AVideoRewardUnlocksTheCharacterItWasAskedFor) {
+  struct Case {
+    const char* name;
+    bool ask;
+    int tappedMeanwhile;
+    bool ownedMeanwhile;
+    bool unlocked4;
+  };
+  const Case cases[] = {
+      {"asked, another entry tapped", true, 2, false, true},
+      {"asked, then owned another way", true, 4, true, true},
+      {"never asked", false, 4, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Roster r;
+    toast_test::Toasts toasts(r.engine);
+    r.show(*r.screen);
+    r.page->CharacterBtn(4);  // a video character
+    if (c.ask) r.page->BuyWithVideo();
+    r.page->CharacterBtn(c.tappedMeanwhile);
+    if (c.ownedMeanwhile) r.unlock(4);
+    toasts.clear();  // offline here: the video request said so
+    r.page->WatchVideoSuccessEvent_Character();
+    const auto list = roster::readUnlocked(r.prefs);
+    EXPECT_EQ(roster::isUnlocked(list, 4), c.unlocked4);
+    EXPECT_FALSE(roster::isUnlocked(list, 2)) << "the tapped cash character is not given away";
+    EXPECT_EQ(toasts.shown(), c.ask && !c.ownedMeanwhile ? "Character Unlocked" : "");
+  }
+}
+
+TEST(Roster, PurchasesSayWhatHappenedInAToast) {
+  struct Case {
+    int cash;
+    const char* toast;
+  };
+  for (const Case c : {Case{250, "Character Unlocked"}, Case{249, "Not Enough Cash"}}) {
+    Roster r;
+    toast_test::Toasts toasts(r.engine);
+    r.prefs.setInt(GameEnums::GAMECASH, c.cash);
+    r.show(*r.screen);
+    r.page->CharacterBtn(2);
+    r.page->BuyWithCash();
+    EXPECT_EQ(toasts.shown(), c.toast) << c.cash;
+  }
 }
 
 TEST(Roster, ControlsLeftFromTheLastVisitStayButGiveNothingAway) {
@@ -186,6 +236,8 @@ TEST(Roster, AnAbsentListReadsAsTheFirstRunList) {
   EXPECT_EQ(list[0], 1);
   for (int k = 1; k < roster::kCharacters; ++k) EXPECT_EQ(list[static_cast<size_t>(k)], 0) << k;
   EXPECT_TRUE(log.contains("CHARACTERSUNLOCKED is missing"));
+  // A missing selection reads 0 here as in the team-mates' jerseys: both show character 0.
+  EXPECT_EQ(roster::selected(fresh.prefs()), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../progress/screen_fixture.h"
 #include "engine/render/render.h"
 #include "match/disc_script.h"
+#include "store/disk_rotation.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ constexpr int kSkins = 4;
 struct DiscShop : screen_test::Scene {
   ShopMenu* shop = nullptr;
   sky::MeshRenderer* discSkin = nullptr;
+  sky::Image* showcase = nullptr;  // the spinning display, dressed at build time with skin 0
 
   DiscShop() {
     auto& disc = object("Frisbee");
@@ -22,6 +24,10 @@ struct DiscShop : screen_test::Scene {
     shop = screen.addComponent<ShopMenu>();
     shop->PlaceHolder = "placeholder";
     shop->Selection = object("Selection", &screen).addComponent<sky::Image>();
+    auto& display = object("Showcase", &screen);
+    showcase = display.addComponent<sky::Image>();
+    showcase->sprite = "icon_disc_0";
+    display.addComponent<diskRotation>()->disk = &display;
     for (int i = 0; i < kSkins; ++i) {
       auto& b = object(sky::str("Skin_", i), &screen);
       b.transform().setLocalPosition({10.0f * static_cast<float>(i), 0, 0});
@@ -81,6 +87,17 @@ TEST(DiscShop, AStoredSkinOutsideTheShopFallsBackToSkinZero) {
   EXPECT_GE(log.errorCount(), 2);
   s.shop->BuyOrEquip(7);  // no such button
   EXPECT_EQ(s.prefs.getInt("SelectedDisc"), 99);
+}
+
+TEST(DiscShop, TheSpinningDisplayWearsTheEquippedSkin) {
+  DiscShop s;
+  s.prefs.setInt(ShopMenu::BoughtKey(3), 1);
+  s.prefs.setInt(ShopMenu::BoughtKey(2), 1);
+  s.prefs.setInt("SelectedDisc", 3);
+  s.open();
+  EXPECT_EQ(s.showcase->sprite, "icon_disc_3");
+  s.shop->BuyOrEquip(2);
+  EXPECT_EQ(s.showcase->sprite, "icon_disc_2");
 }
 
 }  // namespace
