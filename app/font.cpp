@@ -7,6 +7,7 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/files/read_file.h"
+#include "engine/ui/layout_check.h"
 
 namespace sky {
 
@@ -134,36 +135,8 @@ float Font::layoutLine(std::string_view s, float size, std::vector<Quad>* out) c
 }
 
 std::vector<std::string> wrapText(const Font& font, std::string_view text, float size, float maxWidth) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view para = text.substr(start, end - start);
-    if (maxWidth <= 0 || font.layoutLine(para, size, nullptr) <= maxWidth) {
-      lines.emplace_back(para);
-    } else {
-      std::string line;
-      size_t w = 0;
-      while (w < para.size()) {
-        size_t sp = para.find(' ', w);
-        if (sp == std::string_view::npos) sp = para.size();
-        const std::string_view word = para.substr(w, sp - w);
-        std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (!line.empty() && font.layoutLine(candidate, size, nullptr) > maxWidth) {
-          lines.push_back(line);
-          line = std::string(word);
-        } else {
-          line = std::move(candidate);
-        }
-        w = sp + 1;
-      }
-      lines.push_back(line);
-    }
-    if (end == text.size()) break;
-    start = end + 1;
-  }
-  return lines;
+  // The same rule the screens' layout check measures with.
+  return wrapLines(text, maxWidth, [&](std::string_view line) { return font.layoutLine(line, size, nullptr); });
 }
 
 }  // namespace sky

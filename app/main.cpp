@@ -12,6 +12,7 @@
 #include "services/plugin_host.h"
 
 #ifdef SKY_HAVE_WINDOW
+#include "app/tour.h"
 #include "app/window.h"
 #include "content/autoplay_bot.h"
 #include "content/simulator.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   }
   if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort);
 
+#ifdef SKY_HAVE_WINDOW
+  if (!options.tour.empty()) return sky::runTour(options);
+#endif
   sky::Game game;
   std::string error;
   if (!sky::bootGame(game, options, &error)) {

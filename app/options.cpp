@@ -98,6 +98,8 @@ const std::vector<Flag>& flags() {
            "folder of the game's data files (default: assets beside the program, or ../share/skydisc/assets)",
            &Options::assetsDir),
       text("--screenshot", "FILE", "render frames (see --frames), write a PNG and exit", &Options::screenshot),
+      text("--tour", "DIR", "walk every screen from a fresh install and write one PNG per screen and an index into DIR",
+           &Options::tour),
       whole("--bench-frames", "N",
             "measure N frames of play (the bot plays; --data-dir picks the league) and print frame times",
             &Options::benchFrames, 1, INT32_MAX, "a whole number, 1 or more"),

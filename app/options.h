@@ -22,6 +22,7 @@ struct Options {
   std::string skill = "careful";  // random | careful
   int penaltyEvery = 4;           // the bot plays a penalty game every K matches (0: never)
   std::string screenshot;         // write a PNG of the last frame and exit
+  std::string tour;               // walk every screen from a fresh install, one PNG each in this folder
   int benchFrames = 0;            // measure frame times over N frames and exit
   int width = 540, height = 960;
   bool fullscreen = false;

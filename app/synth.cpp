@@ -199,6 +199,23 @@ void menuTune(std::vector<float>& out, int rate) {
   }
 }
 
+// A reward: a rising major arpeggio of bell-like notes, spread over the clip's length.
+void chime(std::vector<float>& out, int rate) {
+  const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
+  const float spacing = static_cast<float>(out.size()) / rate / 6.0f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = i / static_cast<float>(rate);
+    float v = 0;
+    for (int n = 0; n < 4; ++n) {
+      const float s = t - spacing * n;
+      if (s < 0) break;
+      const float f = notes[n];
+      v += (std::sin(kTwoPi * f * s) + 0.3f * std::sin(kTwoPi * 2 * f * s)) * std::exp(-s * 6);
+    }
+    out[i] = v * 0.3f;
+  }
+}
+
 void blip(std::vector<float>& out, int rate) {
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = i / static_cast<float>(rate);
@@ -218,6 +235,7 @@ SoundKind soundKindOf(std::string_view clipName) {
   if (has("setdown") || has("land") || has("thud")) return SoundKind::Thud;
   if (has("firework")) return has("2") ? SoundKind::FireworkCrackle : SoundKind::FireworkLaunch;
   if (has("click") || has("button") || has("tap")) return SoundKind::Click;
+  if (has("chime") || has("reward") || has("fanfare")) return SoundKind::Chime;
   if (has("menu") || has("music") || has("tune") || has("theme") || has("loop")) return SoundKind::MenuTune;
   return SoundKind::Blip;
 }
@@ -238,6 +256,7 @@ std::vector<float> synthesize(std::string_view name, float seconds, int rate) {
     case SoundKind::FireworkCrackle: fireworkCrackle(out, rate, seed); break;
     case SoundKind::Click: click(out, rate); break;
     case SoundKind::MenuTune: menuTune(out, rate); break;
+    case SoundKind::Chime: chime(out, rate); break;
     case SoundKind::Blip: blip(out, rate); break;
   }
   // Normalise to a common loudness, without clipping.

@@ -11,7 +11,7 @@ namespace sky {
 constexpr int kSampleRate = 44100;
 
 // What a clip name sounds like.
-enum class SoundKind { Cheer, Groan, Kick, SuperKick, Thud, FireworkLaunch, FireworkCrackle, Click, MenuTune, Blip };
+enum class SoundKind { Cheer, Groan, Kick, SuperKick, Thud, FireworkLaunch, FireworkCrackle, Click, MenuTune, Chime, Blip };
 SoundKind soundKindOf(std::string_view clipName);
 
 // Mono samples in [-1, 1] for the clip, `seconds` long (bounded to 0.05 .. 60 s).

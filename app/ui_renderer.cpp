@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -123,7 +124,10 @@ struct UiRenderer::Impl {
     int kind;
     GLint first;
     GLsizei count;
+    std::optional<Rect> clip;  // reference-screen scissor of a clipping rectangle's children
   };
+  Viewport viewport{};
+  std::optional<Rect> currentClip;
   std::vector<Batch> batches;
   size_t bufferBytes = 0;
 
@@ -131,7 +135,8 @@ struct UiRenderer::Impl {
   void cut() {
     const size_t drawn = batches.empty() ? 0 : batches.back().first + batches.back().count;
     if (verts.size() > drawn)
-      batches.push_back({currentSprite, currentKind, static_cast<GLint>(drawn), static_cast<GLsizei>(verts.size() - drawn)});
+      batches.push_back({currentSprite, currentKind, static_cast<GLint>(drawn), static_cast<GLsizei>(verts.size() - drawn),
+                         currentClip});
   }
 
   // The whole frame's screens go up in one buffer upload, then draw batch by batch: a software
@@ -147,6 +152,7 @@ struct UiRenderer::Impl {
       int kind = -1;
       GLuint tex = 0;
       for (const Batch& b : batches) {
+        scissor(b.clip);
         if (b.kind != kind) glUseProgram(programs[kind = b.kind]);
         if (b.tex != tex) glBindTexture(GL_TEXTURE_2D, tex = b.tex);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
@@ -155,6 +161,27 @@ struct UiRenderer::Impl {
     }
     batches.clear();
     verts.clear();
+    scissor(std::nullopt);
+  }
+
+  void scissor(const std::optional<Rect>& clip) {
+    if (!clip) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
+    const glm::vec2 k{viewport.width / Input::kScreenWidth, viewport.height / Input::kScreenHeight};
+    const glm::ivec2 p0 = glm::ivec2(glm::floor(clip->min * k)), p1 = glm::ivec2(glm::ceil(clip->max * k));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x + p0.x, viewport.y + p0.y, std::max(0, p1.x - p0.x), std::max(0, p1.y - p0.y));
+  }
+
+  // What the widgets drawn next are clipped to (none: the whole screen).
+  void setClip(const std::optional<Rect>& clip) {
+    const bool same = clip.has_value() == currentClip.has_value() &&
+                      (!clip || (clip->min == currentClip->min && clip->max == currentClip->max));
+    if (same) return;
+    cut();
+    currentClip = clip;
   }
 
   // Starts a new batch when the texture or the shader variant changes.
@@ -243,6 +270,8 @@ bool UiRenderer::init(std::string* error) {
 void UiRenderer::begin(const Viewport& vp) {
   Impl& m = *impl_;
   m.calls = 0;
+  m.viewport = vp;
+  m.currentClip.reset();
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -380,6 +409,15 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
   for (size_t i = m.veiled; i < m.order.size(); ++i) {
     GameObject* go = m.order[i];
     Rect r = ui.rectOf(*go);
+    // Children of a clipping rectangle are drawn only inside it.
+    std::optional<Rect> clip;
+    for (const Transform* t = go->transform().parent(); t; t = t->parent())
+      if (const auto* ur = t->gameObject().getComponent<UIRect>(); ur && ur->clipChildren) {
+        const Rect c = ui.rectOf(t->gameObject());
+        clip = clip ? Rect{glm::max(clip->min, c.min), glm::min(clip->max, c.max)} : c;
+      }
+    if (clip && (clip->max.x <= clip->min.x || clip->max.y <= clip->min.y)) continue;
+    m.setClip(clip);
     // The look of the control a widget belongs to: pushed in while held, greyed when it cannot be used.
     glm::vec4 look(1.0f);
     if (const Button* b = go->getComponentInParent<Button>()) {
@@ -416,6 +454,7 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
       text(t->text, r, t->fontSize * (scale > 0 ? scale : 1.0f), greyed(t->color), t->align, t->bold, degrees);
     }
   }
+  m.setClip(std::nullopt);
 }
 
 }  // namespace sky

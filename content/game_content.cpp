@@ -24,7 +24,8 @@ constexpr std::pair<const char*, float> kClips[] = {
     {"REACTION GOAL 1", 2.6f},      {"REACTION GOAL 2", 2.4f},      {"REACTION GOAL 3", 2.8f},
     {"REACTION GOAL 4", 2.2f},      {"REACTION GOAL MISS 1", 2.0f}, {"REACTION GOAL MISS 2", 1.8f},
     {"fireworks_1", 2.5f},          {"fireworks_2", 3.0f},          {"button_click", 0.08f},
-    {"menu_music", 16.0f},
+    {"menu_music", 16.0f},          {"reward_coins", 0.6f},         {"reward_chime", 0.8f},
+    {"unlock_fanfare", 1.2f},       {"purchase_chime", 0.5f},
 };
 
 services::ServicesOptions servicesOptions(const GameSettings& s) {

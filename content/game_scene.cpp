@@ -6,6 +6,7 @@
 #include "content/level_templates.h"
 #include "content/navigation.h"
 #include "content/screen_kit.h"
+#include "content/screens/screens.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -27,7 +28,6 @@
 #include "progress/sfx_sounds.h"
 #include "progress/sound_manager.h"
 
-#include "content/store_screens.h"
 
 namespace {
 
@@ -210,232 +210,11 @@ CameraRig buildCamera(sky::World& w, const Tuning& t, const Aim& aim, DiscScript
   return {gs, cc};
 }
 
-// --- screens
-
-struct Hud {
-  sky::GameObject* root;
-  sky::Text *playerScore, *aiScore, *teamName, *enemyName, *levelNumber;
-  std::vector<sky::Ref<sky::GameObject>> playerDots, aiDots;
-  sky::Image* charge;
-  sky::Slider* slider;
-  sky::GameObject *help, *awesome;
-};
-
-Hud buildHud(sky::World& w, sky::GameObject& canvas) {
-  Hud h{};
-  auto& hud = kit::fill(w, canvas, "GameUI");
-  h.root = &hud;
-  auto& bar = kit::rect(w, hud, "ScoreBar", {0.5f, 1.0f}, {0, -110}, {1000, 170});
-  kit::image(bar, "panel_dark", {1, 1, 1, 0.85f});
-  h.teamName = kit::text(w, bar, "PlayerNameText", "MY TEAM", {0.5f, 0.5f}, {-300, 40}, {380, 60}, 40);
-  h.enemyName = kit::text(w, bar, "EnemyNameText", "", {0.5f, 0.5f}, {300, 40}, {380, 60}, 40);
-  h.playerScore = kit::text(w, bar, "PlayerScoreText", "0", {0.5f, 0.5f}, {-70, 10}, {100, 100}, 80, kit::kGold);
-  h.aiScore = kit::text(w, bar, "AIScoreText", "0", {0.5f, 0.5f}, {70, 10}, {100, 100}, 80, kit::kGold);
-  for (int i = 0; i < 3; ++i) {
-    auto& pd = kit::rect(w, bar, sky::str("PlayerDot_", i + 1), {0.5f, 0.5f}, {-380.0f + 60 * i, -45}, {40, 40});
-    kit::image(pd, "dot", kit::kGreen);
-    pd.setActive(false);
-    h.playerDots.emplace_back(&pd);
-    auto& ad = kit::rect(w, bar, sky::str("AIDot_", i + 1), {0.5f, 0.5f}, {260.0f + 60 * i, -45}, {40, 40});
-    kit::image(ad, "dot", kit::kRed);
-    ad.setActive(false);
-    h.aiDots.emplace_back(&ad);
-  }
-  h.levelNumber = kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {0, -230}, {500, 60}, 44);
-
-  auto& meter = kit::rect(w, hud, "ChargeMeter", {0.0f, 0.0f}, {290, 120}, {460, 60});
-  kit::image(meter, "panel_dark");
-  auto& fillObj = kit::rect(w, meter, "Fill", {0.5f, 0.5f}, {0, 0}, {440, 44});
-  h.charge = kit::image(fillObj, "gradient", {1.0f, 0.45f, 0.1f, 1.0f});
-  h.charge->fillMethod = sky::FillMethod::Horizontal;
-  h.charge->fillAmount = 0;
-  kit::text(w, meter, "ChargeLabel", "HAMMER", {0.5f, 1.0f}, {0, 24}, {300, 40}, 30);
-
-  auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {0, -290}, {700, 24});
-  kit::image(progress, "panel_dark");
-  h.slider = progress.addComponent<sky::Slider>();
-  h.slider->interactable = false;
-
-  auto& help = kit::rect(w, hud, "HelpNew", {0.5f, 0.0f}, {0, 330}, {900, 120});
-  kit::text(w, help, "Text", "PRESS, DRAG SIDEWAYS AND LET GO TO PASS", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40);
-  h.help = &help;
-  auto& awesome = kit::rect(w, hud, "AwesomeTextAnim", {0.5f, 0.5f}, {0, 300}, {700, 160});
-  kit::text(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 0}, {700, 160}, 110, kit::kGold)->bold = true;
-  awesome.setActive(false);
-  h.awesome = &awesome;
-  hud.setActive(false);
-  return h;
-}
-
-// The vertical digit strip of one score: digit d stands 100 d below the strip's top, so the strip
-// at y = 100 s - 150 shows digit s in its window.
-sky::GameObject& digitStrip(sky::World& w, sky::GameObject& parent, const std::string& name, glm::vec2 at) {
-  auto& window = kit::rect(w, parent, name + "_Window", {0.5f, 0.5f}, {at.x, at.y}, {110, 110});
-  kit::image(window, "panel");
-  auto& strip = kit::rect(w, window, name, {0.5f, 0.5f}, {0, -150}, {100, 400});
-  for (int d = 0; d <= 3; ++d)
-    kit::text(w, strip, sky::str("Digit_", d), std::to_string(d), {0.5f, 0.5f}, {0, 150.0f - 100.0f * d}, {100, 100}, 80,
-              kit::kGold);
-  return strip;
-}
-
-struct PointScreen {
-  sky::GameObject* root;
-  sky::GameObject *stripPlayer, *stripAI;
-};
-
-PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, int firstStrip) {
-  auto& s = kit::screen(w, canvas, won ? "WonUI" : "LostUI", false);
-  kit::text(w, s, "Title", won ? "POINT WON!" : "POINT LOST", {0.5f, 0.5f}, {0, 520}, {900, 150}, 110,
-            won ? kit::kGold : kit::kRed)->bold = true;
-  auto& board = kit::rect(w, s, "ScoreBoard", {0.5f, 0.5f}, {0, 230}, {700, 260});
-  kit::image(board, "panel");
-  PointScreen p{&s, nullptr, nullptr};
-  p.stripPlayer = &digitStrip(w, board, sky::str("ScrollPoint_", firstStrip), {-150, 0});
-  p.stripAI = &digitStrip(w, board, sky::str("ScrollPoint_", firstStrip + 1), {150, 0});
-  auto* page = s.addComponent<ScoreBoardPage>();
-  if (won) {
-    sky::Ref<sky::GameObject>* points[] = {&page->Point_1, &page->Point_2, &page->Point_3};
-    for (int i = 0; i < 3; ++i) {
-      auto& marker = kit::rect(w, s, sky::str("Point_", i + 1), {0.5f, 0.5f}, {-120.0f + 120 * i, 20}, {100, 100});
-      kit::image(marker, "star", kit::kGold);
-      marker.setActive(false);
-      *points[i] = &marker;
-    }
-  }
-  page->nextbtn = &kit::button(w, s, "nextbtn", "NEXT POINT", {0.5f, 0.5f}, {0, -200}, {620, 150}, kit::kGreen, "icon_next");
-  if (won) {
-    auto& cont = kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.5f}, {0, -200}, {620, 150}, kit::kGold, "icon_next");
-    cont.setActive(false);
-    page->ContinueBtn = &cont;
-  } else {
-    kit::button(w, s, "ReviveBtn", "REVIVE", {0.5f, 0.5f}, {0, -380}, {620, 150}, kit::kBlue, "icon_video");
-    kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.5f}, {0, -560}, {620, 150}, kit::kGrey, "icon_home");
-  }
-  return p;
-}
-
-// The league progress panel of the match screens; their behaviours fill it in.
-void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
-  auto& panel = kit::rect(w, screen, "LeaguePanel", {0.5f, 0.5f}, {0, 150}, {900, 520});
-  kit::image(panel, "panel");
-  kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -60}, {800, 80}, 56);
-  auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
-  kit::image(bar, "gradient", kit::kGreen)->fillMethod = sky::FillMethod::Horizontal;
-  for (int i = 0; i < 3; ++i) {
-    auto& star = kit::rect(w, panel, sky::str("Star_", i + 1), {0.5f, 0.5f}, {-190.0f + 190 * i, -90}, {120, 120});
-    kit::image(star, "star", kit::kGold);
-    star.setActive(false);
-  }
-  auto& trophies = kit::rect(w, panel, "Trofy", {0.5f, 0.5f}, {330, -90}, {140, 140});
-  for (int l = 0; l < 7; ++l) {
-    auto& t = kit::rect(w, trophies, sky::str("Trophy_", l), {0.5f, 0.5f}, {0, 0}, {140, 140});
-    kit::image(t, sky::meshes::trophy(l));
-    t.setActive(l == 0);
-  }
-  if (!won) return;
-  auto& tint = kit::rect(w, panel, "trofyTint", {0.5f, 0.5f}, {330, -90}, {260, 260});
-  kit::image(tint, "shadow", kit::kGold);
-  tint.setActive(false);
-  auto& unlocked = kit::rect(w, screen, "NewTournamentUnlocked", {0.5f, 0.5f}, {0, 150}, {900, 700});
-  kit::image(unlocked, "panel", kit::kWhite, true);
-  kit::text(w, unlocked, "Text", "NEW LEAGUE UNLOCKED!", {0.5f, 1.0f}, {0, -80}, {850, 90}, 60, kit::kGold);
-  auto& newTrophies = kit::rect(w, unlocked, "NewTrofy", {0.5f, 0.5f}, {0, 0}, {260, 260});
-  for (int l = 0; l < 8; ++l) {
-    auto& t = kit::rect(w, newTrophies, sky::str("Trophy_", l), {0.5f, 0.5f}, {0, 0}, {260, 260});
-    kit::image(t, l < 7 ? sky::meshes::trophy(l) : std::string("trophy_locked"));
-    t.setActive(false);
-  }
-  unlocked.setActive(false);
-}
-
-sky::GameObject& buildMatchScreen(sky::World& w, sky::GameObject& canvas, bool won) {
-  auto& s = kit::screen(w, canvas, won ? "GameWonUI" : "GameLostUI", false);
-  kit::text(w, s, "Title", won ? "MATCH WON!" : "MATCH LOST", {0.5f, 0.5f}, {0, 620}, {900, 160}, 120,
-            won ? kit::kGold : kit::kRed)->bold = true;
-  leaguePanel(w, s, won);
-  kit::button(w, s, won ? "NextMatch" : "RetryBtn", won ? "NEXT MATCH" : "PLAY AGAIN", {0.5f, 0.5f}, {0, -300},
-              {620, 150}, kit::kGreen, won ? "icon_next" : "icon_retry");
-  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.5f}, {0, -480}, {620, 150}, kit::kGrey, "icon_home");
-  return s;
-}
-
-sky::GameObject& buildPenaltyScreen(sky::World& w, sky::GameObject& canvas, bool won) {
-  auto& s = kit::screen(w, canvas, won ? "PenalityWonUI" : "PenalityLostUI", false);
-  kit::text(w, s, "Title", won ? "GOAL!" : "SAVED!", {0.5f, 0.5f}, {0, 520}, {900, 160}, 120,
-            won ? kit::kGold : kit::kRed)->bold = true;
-  if (won) {
-    auto& tap = kit::button(w, s, "TapBtn", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {500, 500}, kit::kWhite);
-    kit::image(kit::rect(w, tap, "Chest", {0.5f, 0.5f}, {0, 40}, {360, 300}), "chest_closed");
-  }
-  kit::button(w, s, "NextBtn", "CONTINUE", {0.5f, 0.5f}, {0, -450}, {620, 150}, kit::kGreen, "icon_next");
-  return s;
-}
-
-struct MenuScreens {
-  sky::GameObject *menu, *settings, *characters, *bonus, *soundBtn, *vibrateBtn;
-  sky::Text *money, *money1, *shotPower;
-};
-
-sky::GameObject& switchButton(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& label,
-                              vec2 at, const char* on, const char* off) {
-  auto& b = kit::rect(w, parent, name, {0.5f, 0.5f}, at, {600, 150});
-  // Child 0 the "on" look, child 1 the "off" look; the label comes after them.
-  auto& onLook = kit::fill(w, b, "On");
-  kit::image(onLook, "button", kit::kGreen);
-  kit::image(kit::rect(w, onLook, "Icon", {0.0f, 0.5f}, {80, 0}, {90, 90}), on);
-  auto& offLook = kit::fill(w, b, "Off");
-  kit::image(offLook, "button", kit::kGrey);
-  kit::image(kit::rect(w, offLook, "Icon", {0.0f, 0.5f}, {80, 0}, {90, 90}), off);
-  kit::image(b, "", {1, 1, 1, 0}, true);
-  b.addComponent<sky::Button>();
-  kit::text(w, b, "Label", label, {0.5f, 0.5f}, {50, 0}, {400, 150}, 56)->bold = true;
-  return b;
-}
-
-MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
-  MenuScreens m{};
-  auto& bonus = kit::rect(w, canvas, "BonusLevelImg", {0.5f, 1.0f}, {0, -120}, {800, 150});
-  kit::image(bonus, "panel", kit::kGold);
-  kit::text(w, bonus, "Text", "PENALTY SHOT", {0.5f, 0.5f}, {0, 0}, {800, 150}, 80)->bold = true;
-  bonus.setActive(false);
-  m.bonus = &bonus;
-
-  auto& menu = kit::screen(w, canvas, "MainMenuUI", true, {0.05f, 0.1f, 0.25f, 0.45f});
-  m.menu = &menu;
-  kit::text(w, menu, "Title", "SKYDISC", {0.5f, 1.0f}, {0, -300}, {1000, 220}, 190, kit::kGold)->bold = true;
-  auto& wallet = kit::rect(w, menu, "Wallet", {1.0f, 1.0f}, {-190, -80}, {320, 100});
-  kit::image(wallet, "panel_dark");
-  kit::image(kit::rect(w, wallet, "Coin", {0.0f, 0.5f}, {55, 0}, {70, 70}), "coin");
-  m.money = kit::text(w, wallet, "moneyText", "0", {0.5f, 0.5f}, {30, 0}, {220, 90}, 54, kit::kGold);
-  kit::button(w, menu, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 80}, {640, 190}, kit::kGreen, "icon_play");
-  kit::button(w, menu, "PenaltyBtn", "PENALTY", {0.5f, 0.5f}, {0, -120}, {640, 150}, kit::kBlue, "icon_penalty");
-  auto& shot = kit::button(w, menu, "ShotPowerBtn", "SHOT POWER", {0.5f, 0.5f}, {0, -300}, {640, 150}, kit::kGold);
-  m.shotPower = kit::text(w, shot, "ShotPowerText", "50", {1.0f, 0.5f}, {-70, 0}, {120, 100}, 44);
-  kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 0.5f}, {0, -480}, {640, 150}, kit::kBlue, "icon_video");
-  kit::button(w, menu, "CharactersBtn", "", {0.0f, 0.0f}, {150, 150}, {180, 180}, kit::kBlue, "icon_roster");
-  kit::button(w, menu, "SettingsBtn", "", {1.0f, 0.0f}, {-150, 150}, {180, 180}, kit::kGrey, "icon_settings");
-
-  auto& characters = kit::screen(w, canvas, "CharacterSelection", false, {0.05f, 0.05f, 0.1f, 0.95f});
-  m.characters = &characters;
-  kit::text(w, characters, "Title", "CHARACTERS", {0.5f, 1.0f}, {0, -150}, {900, 150}, 100, kit::kGold);
-  m.money1 = kit::text(w, characters, "moneyText1", "0", {1.0f, 1.0f}, {-160, -80}, {260, 90}, 54, kit::kGold);
-  kit::button(w, characters, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
-
-  auto& settings = kit::screen(w, canvas, "SettingsPopup", false);
-  m.settings = &settings;
-  auto& panel = kit::rect(w, settings, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 800});
-  kit::image(panel, "panel", kit::kWhite, true);
-  kit::text(w, panel, "Title", "SETTINGS", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80, kit::kInk);
-  m.soundBtn = &switchButton(w, panel, "SoundBtn", "SOUND", {0, 110}, "icon_sound_on", "icon_sound_off");
-  m.vibrateBtn = &switchButton(w, panel, "VibrateBtn", "VIBRATE", {0, -80}, "icon_vibrate_on", "icon_vibrate_off");
-  kit::button(w, panel, "CloseBtn", "CLOSE", {0.5f, 0.0f}, {0, 110}, {500, 130}, kit::kGrey, "icon_close");
-  return m;
-}
 
 }  // namespace
 
 void buildGameScene(sky::World& w, const ContentData& data) {
+  using namespace screens;
   const Tuning& t = data.tuning;
   sky::Audio& audio = w.audio();
   // The first-run values go in before any reader's first frame.
@@ -463,7 +242,7 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   sky::GameObject& penaltyWon = buildPenaltyScreen(w, canvas, true);
   sky::GameObject& penaltyLost = buildPenaltyScreen(w, canvas, false);
   auto& chests = kit::screen(w, canvas, "ChestBoxesParent", false, {0.05f, 0.05f, 0.1f, 0.9f});
-  sky::Text* money2 = kit::text(w, gameWon, "moneyText2", "0", {1.0f, 1.0f}, {-160, -80}, {260, 90}, 54, kit::kGold);
+  sky::Text* money2 = kit::wallet(w, gameWon, "moneyText2", kit::kCashIcon);
   // Settings and the roster draw over everything else.
   menuScreens.characters->transform().setParent(&canvas.transform(), false);
   menuScreens.settings->transform().setParent(&canvas.transform(), false);

@@ -61,17 +61,38 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
   auto& go = rect(w, parent, name, anchor, at, size);
   image(go, "button", color, /*raycast=*/true);
   go.addComponent<sky::Button>();
-  float labelX = 0;
+  // With an icon, the label is centred in the room right of it.
+  float labelX = 0, labelW = size.x;
   if (!icon.empty()) {
     auto& ic = rect(w, go, "Icon", {0.0f, 0.5f}, {size.y * 0.55f, 0.0f}, {size.y * 0.6f, size.y * 0.6f});
     image(ic, icon);
-    labelX = size.y * 0.3f;
+    const float left = size.y * 0.85f + 10.0f;
+    labelW = size.x - left - 10.0f;
+    labelX = left + labelW * 0.5f - size.x * 0.5f;
   }
   if (!label.empty()) {
-    sky::Text* t = text(w, go, "Label", label, {0.5f, 0.5f}, {labelX, 0.0f}, size, size.y * 0.4f);
+    sky::Text* t = text(w, go, "Label", label, {0.5f, 0.5f}, {labelX, 0.0f}, {labelW, size.y}, size.y * 0.4f);
     t->bold = true;
   }
   return go;
+}
+
+sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon) {
+  auto& box = rect(w, parent, "Wallet", {1.0f, 1.0f}, {-190, -75}, {340, 100});
+  image(box, "panel_dark");
+  image(rect(w, box, "Icon", {0.0f, 0.5f}, {55, 0}, {70, 70}), icon);
+  sky::Text* t = text(w, box, textName, "0", {0.5f, 0.5f}, {35, 0}, {240, 90}, 54, kGold);
+  t->bold = true;
+  return t;
+}
+
+sky::Text* amount(sky::World& w, sky::GameObject& parent, const std::string& value, const std::string& icon,
+                  glm::vec2 size, float fontSize) {
+  const float iconSize = size.y * 0.8f;
+  image(rect(w, parent, "Icon", {0.0f, 0.5f}, {iconSize * 0.5f + 8, 0}, {iconSize, iconSize}), icon);
+  sky::Text* t = text(w, parent, "Text", value, {0.5f, 0.5f}, {iconSize * 0.5f, 0}, {size.x - iconSize - 16, size.y}, fontSize, kGold);
+  t->bold = true;
+  return t;
 }
 
 }  // namespace kit

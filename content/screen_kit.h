@@ -23,6 +23,9 @@ inline const glm::vec4 kBlue{0.2f, 0.5f, 0.95f, 1.0f};
 inline const glm::vec4 kRed{0.9f, 0.3f, 0.3f, 1.0f};
 inline const glm::vec4 kGrey{0.55f, 0.58f, 0.62f, 1.0f};
 inline const glm::vec4 kInk{0.1f, 0.12f, 0.22f, 1.0f};  // text on the light "panel" sprite
+inline const glm::vec4 kDeepGold{0.78f, 0.45f, 0.0f, 1.0f};  // headings on the light "panel" sprite
+inline constexpr const char* kCashIcon = "coin";  // the match wallet "GAMECASH"
+inline constexpr const char* kShopIcon = "cash";  // the shop balance "Currency"
 
 // The root of the screens.
 sky::GameObject& canvas(sky::World& w, const std::string& name, int sortOrder);
@@ -46,5 +49,11 @@ sky::GameObject& screen(sky::World& w, sky::GameObject& canvas, const std::strin
 sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& label,
                         glm::vec2 anchor, glm::vec2 at, glm::vec2 size, glm::vec4 color = kGreen,
                         const std::string& icon = "");
+
+// A balance in the top right corner: its currency's icon, then the number (its text, returned).
+sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon);
+// A price or an amount: the currency's icon left of the number.
+sky::Text* amount(sky::World& w, sky::GameObject& parent, const std::string& value, const std::string& icon,
+                  glm::vec2 size, float fontSize);
 
 }  // namespace kit

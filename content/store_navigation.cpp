@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/store_flow.h"
-#include "content/store_screens.h"
+#include "content/screens/screens.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::vector<NavigationRow> buildRows() {
       {"MainMenuUI/LeagueBtn", kStoreFlowObject, "Open", std::string(kTournamentScreen)},
       {"ClothesShop/CloseBtn", kStoreFlowObject, "Close", std::string(kClothesShopScreen)},
       {"DiscShop/CloseBtn", kStoreFlowObject, "Close", std::string(kDiscShopScreen)},
-      {"TournamentDetailsUI/CloseBtn", kStoreFlowObject, "Close", std::string(kTournamentScreen)},
+      {"TournamentDetailsUI/LeaguePanel/CloseBtn", kStoreFlowObject, "Close", std::string(kTournamentScreen)},
       // The roster: the menu makes way for the preview on the field while it is open.
       {"MainMenuUI/CharactersBtn", kStoreFlowObject, "Close", std::string("MainMenuUI")},
       {"CharacterSelection/CloseBtn", kStoreFlowObject, "Open", std::string("MainMenuUI")},

@@ -35,6 +35,7 @@ void DiscScript::onCollisionEnter(sky::Collider& other) {
     body->addForceAtPosition(glm::vec3(0, 1, 0) * 0.2f + glm::vec3(0, 0, 1) * 0.4f,
                              transform().position() + transform().right());
   }
+  HitWall = true;
   Kill();
 }
 

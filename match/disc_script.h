@@ -14,6 +14,7 @@ class DiscScript : public sky::Behaviour {
  public:
   std::vector<sky::Ref<sky::GameObject>> FireEffects;
   bool Flying = false;
+  bool HitWall = false;  // the play was lost on the boards (set with Dead, cleared by the session's reset)
   bool Dead = false;
   std::vector<std::string> Skins;  // texture ids, indexed by "SelectedDisc"
 

@@ -182,6 +182,10 @@ void GameManager::cancelPointResults() {
 void GameManager::Reset() {
   cancelPointResults();  // every new point (next, revive, restart, penalty) starts here
   LastReset = engine().time().time;
+  // A lost point's delayed decision belongs to that point: run later, it would decide the match
+  // while the next point's own result is still to come (and leave its screen open under the
+  // match screen).
+  cancelInvoke("RestartGame");
   if (gameScript) gameScript->SegmentIndex = 0;
   GameOver = false;
   Wonbool = false;
@@ -190,6 +194,7 @@ void GameManager::Reset() {
   if (disc) {
     if (auto* body = disc->gameObject().getComponent<sky::RigidBody>()) body->setKinematic(true);
     disc->Dead = false;
+    disc->HitWall = false;
     // A reset during a flight (the next point pressed while a pass was under way) cancels the
     // arrival below; the flight must end with it, or no later throw could start.
     disc->Flying = false;
@@ -304,7 +309,7 @@ void GameManager::RestartGame() {
     {
       // The three progress values of a won match survive or vanish together.
       sky::PrefBatch batch(prefs);
-      increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), 3);
+      increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), kLevelsPerWin);
       prefs.setInt(GameEnums::LEVELSCOMPLETED, increaseLevel);
       tournamentGames = saturatingAdd(prefs.getInt(GameEnums::TOURNAMENT_GAMES), 1);
       prefs.setInt(GameEnums::TOURNAMENT_GAMES, tournamentGames);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "progress/amount_text.h"
+
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -280,7 +282,7 @@ void MainMenu::RefreshCurrency() {
 }
 
 void MainMenu::CharPercentFill(int newValue) {
-  const std::string text = std::to_string(newValue);
+  const std::string text = amountText(newValue);
   for (sky::Text* t : {moneyText, moneyText1, moneyText2})
     if (t) t->text = text;
 }

@@ -22,8 +22,10 @@ sky::GameObject& buildToastPopUp(sky::World& world) {
   root.addComponent<sky::Canvas>()->sortOrder = kToastSortOrder;
   auto& panel = world.createObject("Panel", &root.transform());
   auto* rect = panel.addComponent<sky::UIRect>();
-  rect->anchorMin = rect->anchorMax = {0.5f, 0.2f};
-  rect->sizeDelta = {900.0f, 140.0f};
+  // Across the top, over the balances rather than over the buttons a player is about to press.
+  rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+  rect->sizeDelta = {600.0f, 120.0f};
+  panel.transform().setLocalPosition({-170.0f, -75.0f, 0.0f});  // beside the balance of the top right
   auto* image = panel.addComponent<sky::Image>();
   image->color = {0.0f, 0.0f, 0.0f, 0.75f};
   image->raycastTarget = false;

@@ -1,5 +1,7 @@
 #include "store/clothes_shop_menu.h"
 
+#include "progress/amount_text.h"
+
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/log/log.h"
@@ -127,5 +129,5 @@ void ClothesShopMenu::selectTab(int tab) {
 }
 
 void ClothesShopMenu::writeAmount() {
-  if (Amount) Amount->text = sky::str(engine().prefs().getInt(kCurrency), "$");
+  if (Amount) Amount->text = amountText(engine().prefs().getInt(kCurrency));  // the banknote icon stands beside it
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/font.h"
+#include "engine/ui/layout_check.h"
 
 namespace {
 
@@ -45,6 +46,31 @@ TEST(Font, AtlasHoldsEveryGlyphInTheSmallestHeight) {
   font->releaseAtlas();
   EXPECT_TRUE(font->atlas().empty());
   EXPECT_FLOAT_EQ(font->layoutLine(text, 52, nullptr), width);
+}
+
+}  // namespace
+
+namespace {
+
+// The screens' layout check measures text without the font file; it must never measure a line
+// narrower than the renderer draws it, nor much wider, in either face.
+TEST(Font, LayoutCheckWidthsCoverTheDrawnWidths) {
+  for (bool bold : {false, true}) {
+    std::string error;
+    const std::string path = sky::findFontFile(bold);
+    if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    auto font = sky::Font::load(path, &error);
+    ASSERT_TRUE(font) << error;
+    std::string all;
+    for (char c = 32; c < 127; ++c) all += c;
+    for (const std::string& s : {all, std::string("TAP TO OPEN"), std::string("CHAMPIONS! DEFEND YOUR TITLE"),
+                                 std::string("AVAWAY Ty.,"), std::string("1,951 \xE2\x98\x85\xE2\x9C\x93")}) {
+      const float drawn = font->layoutLine(s, 60, nullptr);
+      const float measured = sky::textLineWidth(s, 60, bold);
+      EXPECT_GE(measured + 0.01f, drawn) << s << (bold ? " (bold)" : "");
+      EXPECT_LT(measured, drawn * 1.15f + 30) << s << (bold ? " (bold)" : "");
+    }
+  }
 }
 
 }  // namespace

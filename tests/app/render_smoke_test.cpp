@@ -9,6 +9,8 @@
 
 #include "app/frame_renderer.h"
 #include "app/gl_window.h"
+#include "content/screen_kit.h"
+#include "engine/core/world.h"
 #include "demo_scene.h"
 #include "engine/log/log.h"
 
@@ -105,6 +107,22 @@ TEST_F(RenderSmoke, MenuShowsItsTextAndControls) {
   const glm::ivec3 play = a.at(290 / 2, (1920 - 860) / 2), greyed = a.at(290 / 2, (1920 - 630) / 2);
   EXPECT_GT(play.g, play.r + 40);
   EXPECT_LT(std::abs(greyed.r - greyed.g) + std::abs(greyed.g - greyed.b), 40);
+}
+
+// A strip taller than its clipping window shows only inside the window; unclipped, it spills.
+TEST_F(RenderSmoke, ClippingRectangleKeepsItsChildrenInside) {
+  for (bool clip : {true, false}) {
+    sky::World world;
+    auto& canvas = kit::canvas(world, "Canvas", 0);
+    auto& window = kit::rect(world, canvas, "Window", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    window.getComponent<sky::UIRect>()->clipChildren = clip;
+    kit::image(kit::rect(world, window, "Strip", {0.5f, 0.5f}, {0, 0}, {200, 800}), "white", {1, 0, 0, 1});
+    const Picture p = render(world, clip ? "clipped.png" : "unclipped.png");
+    const glm::ivec3 inside = p.at(540 / 2, 960 / 2), outside = p.at(540 / 2, 960 / 2 - 150);  // 300 reference pixels up
+    EXPECT_GT(inside.r, 200);
+    EXPECT_LT(inside.g, 60);
+    EXPECT_EQ(outside.r > 200 && outside.g < 60, !clip) << (clip ? "clipped" : "unclipped");
+  }
 }
 
 }  // namespace

@@ -80,13 +80,17 @@ TEST(FieldLayout, TeamMatesScatterFromLevelCountSeven) {
   }
 }
 
-TEST(FieldLayout, LevelTextShowsTheLevelCount) {
-  MatchScene s;
-  s.engine.prefs().setInt(GameEnums::LEVELSCOMPLETED, 7);
-  s.gm->LevelNumberText = s.engine.createObject("LevelText").addComponent<sky::Text>();
-  s.gm->ZonesDetails.assign(10, SubClass{{1}});
-  s.engine.steps(2);
-  EXPECT_EQ(s.gm->LevelNumberText->text, "LEVEL 7");
+// The level a player reads goes up by one a won match ("levelscompleted" by three).
+TEST(FieldLayout, LevelTextShowsThePlayersLevel) {
+  for (const auto& [levels, text] : {std::pair{1, "LEVEL 1"}, std::pair{4, "LEVEL 2"}, std::pair{7, "LEVEL 3"},
+                                     std::pair{6, "LEVEL 2"}, std::pair{0, "LEVEL 1"}}) {
+    MatchScene s;
+    s.engine.prefs().setInt(GameEnums::LEVELSCOMPLETED, levels);
+    s.gm->LevelNumberText = s.engine.createObject("LevelText").addComponent<sky::Text>();
+    s.gm->ZonesDetails.assign(10, SubClass{{1}});
+    s.engine.steps(2);
+    EXPECT_EQ(s.gm->LevelNumberText->text, text) << levels;
+  }
 }
 
 TEST(FieldLayout, PenaltyPlacesTheGoalkeeperZoneOfThePenaltyCount) {

@@ -48,7 +48,7 @@ TEST(StoreNavigation, TheMenuOpensEveryStoreScreenAndBack) {
   const Case cases[] = {
       {"MainMenuUI/ClothesBtn", "ClothesShop", "ClothesShop/CloseBtn"},
       {"MainMenuUI/DiscShopBtn", "DiscShop", "DiscShop/CloseBtn"},
-      {"MainMenuUI/LeagueBtn", "TournamentDetailsUI", "TournamentDetailsUI/CloseBtn"},
+      {"MainMenuUI/LeagueBtn", "TournamentDetailsUI", "TournamentDetailsUI/LeaguePanel/CloseBtn"},
       {"MainMenuUI/CharactersBtn", "CharacterSelection", "CharacterSelection/CloseBtn"},
       {"MainMenuUI/SettingsBtn", "SettingsPopup", "SettingsPopup/Panel/CloseBtn"},
   };

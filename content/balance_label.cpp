@@ -1,0 +1,22 @@
+#include "content/balance_label.h"
+
+#include "engine/engine.h"
+#include "engine/prefs/prefs.h"
+#include "progress/amount_text.h"
+#include "progress/league_ladder.h"
+
+void BalanceLabel::update() {
+  if (text) text->text = amountText(engine().prefs().getInt(key));
+}
+
+void LeagueNameLabel::onEnable() {
+  if (text) text->text = ladder::leagueName(ladder::currentLeague(engine().prefs()));
+}
+
+void SelectedMarker::update() {
+  if (!list || !marker) return;
+  const int k = engine().prefs().getInt(key);
+  const bool valid = k >= 0 && k < list->transform().childCount();
+  if (marker->activeSelf() != valid) marker->setActive(valid);
+  if (valid) marker->transform().setLocalPosition(list->transform().child(k)->localPosition());
+}

@@ -1,0 +1,98 @@
+#include "content/screens/screens.h"
+
+#include "content/loss_callout.h"
+#include "content/screen_kit.h"
+#include "content/screens/screen_parts.h"
+#include "engine/core/world.h"
+#include "store/hand_animation_script.h"
+#include "store/help_text.h"
+#include "store/text_animation_script.h"
+
+namespace screens {
+
+Hud buildHud(sky::World& w, sky::GameObject& canvas) {
+  Hud h{};
+  auto& hud = kit::fill(w, canvas, "GameUI");
+  h.root = &hud;
+  auto& bar = kit::rect(w, hud, "ScoreBar", {0.5f, 1.0f}, {0, -110}, {1000, 170});
+  kit::image(bar, "panel_dark", {1, 1, 1, 0.85f});
+  h.teamName = kit::text(w, bar, "PlayerNameText", "MY TEAM", {0.5f, 0.5f}, {-300, 40}, {380, 60}, 40);
+  h.enemyName = kit::text(w, bar, "EnemyNameText", "", {0.5f, 0.5f}, {300, 40}, {380, 60}, 40);
+  h.playerScore = kit::text(w, bar, "PlayerScoreText", "0", {0.5f, 0.5f}, {-70, 10}, {100, 100}, 80, kit::kGold);
+  h.aiScore = kit::text(w, bar, "AIScoreText", "0", {0.5f, 0.5f}, {70, 10}, {100, 100}, 80, kit::kGold);
+  for (int i = 0; i < 3; ++i) {
+    auto& pd = kit::rect(w, bar, sky::str("PlayerDot_", i + 1), {0.5f, 0.5f}, {-380.0f + 60 * i, -45}, {40, 40});
+    kit::image(pd, "dot", kit::kGreen);
+    pd.setActive(false);
+    h.playerDots.emplace_back(&pd);
+    auto& ad = kit::rect(w, bar, sky::str("AIDot_", i + 1), {0.5f, 0.5f}, {260.0f + 60 * i, -45}, {40, 40});
+    kit::image(ad, "dot", kit::kRed);
+    ad.setActive(false);
+    h.aiDots.emplace_back(&ad);
+  }
+  // Under the score bar, clear of the field: the player's level and the hammer charge on one row,
+  // the passes of this point on the next; the team-mates near the camera stay free below.
+  h.levelNumber = kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {-280, -232}, {420, 56}, 42);
+  h.levelNumber->bold = true;
+
+  auto& meter = kit::rect(w, hud, "ChargeMeter", {0.5f, 1.0f}, {250, -232}, {440, 56});
+  kit::image(meter, "panel_dark");
+  auto& fillObj = kit::rect(w, meter, "Fill", {0.5f, 0.5f}, {0, 0}, {424, 40});
+  h.charge = kit::image(fillObj, "gradient", {1.0f, 0.45f, 0.1f, 1.0f});
+  h.charge->fillMethod = sky::FillMethod::Horizontal;
+  h.charge->fillAmount = 0;
+  kit::text(w, meter, "ChargeLabel", "HAMMER", {0.5f, 0.5f}, {0, 0}, {424, 40}, 30)->bold = true;
+
+  kit::text(w, hud, "PassesLabel", "PASSES", {0.5f, 1.0f}, {-400, -300}, {200, 40}, 28);
+  auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {80, -300}, {720, 24});
+  kit::image(progress, "panel_dark");
+  h.slider = progress.addComponent<sky::Slider>();
+  h.slider->interactable = false;
+
+  auto& help = kit::rect(w, hud, "HelpNew", {0.5f, 0.0f}, {0, 330}, {900, 120});
+  kit::text(w, help, "Text", "PRESS, DRAG SIDEWAYS AND LET GO TO PASS", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40);
+  h.help = &help;
+  auto& awesome = kit::rect(w, hud, "AwesomeTextAnim", {0.5f, 0.5f}, {0, 300}, {700, 160});
+  kit::text(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 0}, {700, 160}, 110, kit::kGold)->bold = true;
+  awesome.setActive(false);
+  h.awesome = &awesome;
+  // Why the pass was lost, the moment it is.
+  auto& loss = kit::rect(w, hud, "LossCallout", {0.5f, 0.5f}, {0, 480}, {620, 170});
+  kit::image(loss, "panel_dark", {1, 1, 1, 0.85f});
+  sky::Text* lossText = kit::text(w, loss, "Text", LossCallout::kCaught, {0.5f, 0.5f}, {0, 0}, {600, 150}, 110, kit::kRed);
+  lossText->bold = true;
+  loss.setActive(false);
+  auto* callout = hud.addComponent<LossCallout>();
+  callout->callout = &loss;
+  callout->text = lossText;
+  hud.setActive(false);
+  return h;
+}
+
+void addMatchHints(sky::World& w) {
+  if (sky::GameObject* help = child(w, "GameUI/HelpNew")) {
+    auto* hint = help->addComponent<HelpText>();
+    hint->HelpTxt1 = ref(w, "GameUI/HelpNew/Text");
+    auto& second = kit::rect(w, *help, "Text2", {0.5f, 0.5f}, {0, 0}, {900, 120});
+    kit::text(w, second, "Text", "LET GO TO THROW", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40, kit::kGold);
+    second.setActive(false);
+    hint->HelpTxt2 = &second;
+    // The hand sweeps on its own line above the words.
+    auto& track = kit::rect(w, *help, "HandTrack", {0.5f, 0.5f}, {0, 110}, {900, 110});
+    auto& hand = kit::rect(w, track, "HandSymbol", {0.5f, 0.5f}, {0, 0}, {110, 110});
+    kit::image(hand, "icon_play", {1, 1, 1, 0.9f});
+    hint->HandSymbol = &hand;
+  }
+  if (sky::GameObject* awesome = child(w, "GameUI/AwesomeTextAnim")) {
+    auto* pop = awesome->addComponent<TextAnimationScript>();
+    pop->Duration = 1.2f;
+    pop->Texts = {"AWESOME!", "NICE CATCH!", "WOW!", "SUPER!"};
+  }
+  if (sky::GameObject* banner = child(w, "BonusLevelImg")) {
+    auto& hand = kit::rect(w, *banner, "SwipeHand", {0.5f, 0.0f}, {-110, -90}, {100, 100});
+    kit::image(hand, "icon_play");
+    hand.addComponent<HandAnimationScript>()->Duration = 0.8f;
+  }
+}
+
+}  // namespace screens

@@ -1,0 +1,48 @@
+// A check of a laid-out screen, on the widget model alone: text that does not fit its box, controls
+// that overlap, widgets that leave the canvas, text that another widget covers or crosses, and an
+// overlay (a toast) over a control. Text is measured with the advance widths of the DejaVu Sans
+// faces the front end draws with (never narrower than the front end draws it, kerning left out)
+// and wrapped by the same rule.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/ui.h"
+
+namespace sky {
+
+class World;
+
+// Splits text into lines no wider than maxWidth (words kept whole, explicit newlines kept) by the
+// given line width; maxWidth <= 0 keeps each paragraph on one line.
+std::vector<std::string> wrapLines(std::string_view text, float maxWidth,
+                                   const std::function<float(std::string_view)>& lineWidth);
+
+// The width of one line of text at a font size (the front end's size: the font's ascent-to-descent
+// height in pixels), and the height of a line.
+float textLineWidth(std::string_view text, float size, bool bold);
+inline float textLineHeight(float size) { return size; }  // DejaVu Sans has no line gap
+
+struct LayoutFault {
+  enum class Kind { TextTooWide, TextTooTall, Overlap, Covered, OffCanvas, OverlayOverControl };
+  Kind kind;
+  std::string widget, other;  // paths from the canvas ("Canvas/WonUI/Title"); other may be empty
+  std::string describe() const;
+};
+
+struct LayoutOptions {
+  // Root canvases whose widgets are overlays that must leave every control free (toasts).
+  std::vector<std::string> overlays;
+  float tolerance = 2.0f;  // pixels a box may be missed by before it counts
+};
+
+// The faults of what is on screen now. Widgets below the topmost full-screen backdrop that takes
+// presses are hidden by it and left out; a widget under a clipping rectangle is judged by its part
+// inside the clip, and not at all when nothing of it is inside.
+std::vector<LayoutFault> checkLayout(const World& world, const LayoutOptions& options = {});
+
+}  // namespace sky

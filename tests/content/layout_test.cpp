@@ -1,0 +1,186 @@
+// Every screen the bot meets on a walk from a fresh install, checked for text that does not fit,
+// overlapping controls, widgets off the canvas, covered text and a toast over a control; and the
+// check itself on small widget trees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "content/game_content.h"
+#include "content/navigation.h"
+#include "content/reward_pop.h"
+#include "content/screen_kit.h"
+#include "content/screen_walk.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/log/log.h"
+#include "engine/ui/layout_check.h"
+#include "progress/league_ladder.h"
+#include "services/plugin_host.h"
+#include "tests/content/content_fixture.h"
+
+namespace {
+
+using Kind = sky::LayoutFault::Kind;
+
+std::vector<Kind> kindsOf(const sky::World& w) {
+  std::vector<Kind> out;
+  for (const sky::LayoutFault& f : sky::checkLayout(w, {{"Toast"}})) out.push_back(f.kind);
+  return out;
+}
+
+TEST(LayoutCheck, FindsEachFaultOnASmallScreen) {
+  struct Case {
+    const char* what;
+    std::function<void(sky::World&, sky::GameObject&)> build;
+    std::vector<Kind> expected;
+  };
+  const std::vector<Case> cases{
+      {"a label that fits", [](sky::World& w, sky::GameObject& c) { kit::text(w, c, "T", "PLAY", {0.5f, 0.5f}, {0, 0}, {300, 80}, 60); }, {}},
+      {"a word wider than its box",
+       [](sky::World& w, sky::GameObject& c) { kit::text(w, c, "T", "UNSTOPPABLE", {0.5f, 0.5f}, {0, 0}, {200, 400}, 60); },
+       {Kind::TextTooWide}},
+      {"a line that wraps in a one-line box",
+       [](sky::World& w, sky::GameObject& c) { kit::text(w, c, "T", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {300, 80}, 60); },
+       {Kind::TextTooTall}},
+      {"two controls on one spot",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::button(w, c, "A", "", {0.5f, 0.5f}, {0, 0}, {300, 150});
+         kit::button(w, c, "B", "", {0.5f, 0.5f}, {100, 50}, {300, 150});
+       },
+       {Kind::Overlap}},
+      {"half off the canvas", [](sky::World& w, sky::GameObject& c) { kit::image(kit::rect(w, c, "I", {0, 0}, {0, 0}, {200, 200}), "star"); },
+       {Kind::OffCanvas}},
+      {"a picture over a text",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::text(w, c, "T", "LET GO TO THROW", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40);
+         kit::image(kit::rect(w, c, "Hand", {0.5f, 0.5f}, {0, 0}, {110, 110}), "icon_play");
+       },
+       {Kind::Covered}},
+      {"a text across a picture's edge",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::image(kit::rect(w, c, "Star", {0.5f, 0.5f}, {0, 60}, {120, 120}), "star");
+         kit::text(w, c, "T", "GREAT WIN!", {0.5f, 0.5f}, {0, 0}, {800, 120}, 70);
+       },
+       {Kind::Overlap}},
+      {"a digit strip spilling from its window, unclipped and clipped",
+       [](sky::World& w, sky::GameObject& c) {
+         auto& window = kit::rect(w, c, "Window", {0.5f, 0.5f}, {0, 0}, {110, 110});
+         auto& strip = kit::rect(w, window, "Strip", {0.5f, 0.5f}, {0, -150}, {100, 400});
+         for (int d = 0; d < 4; ++d) kit::text(w, strip, sky::str("D", d), std::to_string(d), {0.5f, 0.5f}, {0, 150.0f - 100 * d}, {100, 100}, 80);
+         kit::button(w, c, "Next", "", {0.5f, 0.5f}, {0, -260}, {300, 100});
+         auto& clipped = kit::rect(w, c, "Clipped", {0.5f, 0.5f}, {300, 0}, {110, 110});
+         clipped.getComponent<sky::UIRect>()->clipChildren = true;
+         auto& strip2 = kit::rect(w, clipped, "Strip", {0.5f, 0.5f}, {0, -150}, {100, 400});
+         for (int d = 0; d < 4; ++d) kit::text(w, strip2, sky::str("D", d), std::to_string(d), {0.5f, 0.5f}, {0, 150.0f - 100 * d}, {100, 100}, 80);
+         kit::button(w, c, "Next2", "", {0.5f, 0.5f}, {300, -260}, {300, 100});
+       },
+       {Kind::Covered, Kind::Covered}},  // the unclipped 2 and 3 under the button; the clipped strip shows only its 0
+      {"a toast over a control",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::button(w, c, "B", "GO", {0.5f, 0.0f}, {0, 300}, {440, 150});
+         auto& toast = kit::canvas(w, "Toast", 1000);
+         kit::image(kit::rect(w, toast, "Panel", {0.5f, 0.0f}, {0, 320}, {900, 140}), "white", kit::kDim);
+       },
+       {Kind::OverlayOverControl}},
+  };
+  for (const Case& c : cases) {
+    sky::World w;
+    auto& canvas = kit::canvas(w, "Canvas", 0);
+    c.build(w, canvas);
+    std::vector<std::string> found;
+    for (const sky::LayoutFault& f : sky::checkLayout(w, {{"Toast"}})) found.push_back(f.describe());
+    EXPECT_EQ(kindsOf(w), c.expected) << c.what << ":\n" << testing::PrintToString(found);
+  }
+}
+
+TEST(LayoutCheck, WrapsAndMeasuresLikeTheFrontEnd) {
+  // A space is a third of the size, capitals about two thirds.
+  EXPECT_NEAR(sky::textLineWidth(" ", 100, false), 27.3f, 0.1f);
+  EXPECT_GT(sky::textLineWidth("W", 100, true), sky::textLineWidth("W", 100, false));
+  EXPECT_NEAR(sky::textLineWidth("\xE2\x98\x85", 50, false), 50.0f, 0.2f);  // one star, three bytes
+  const auto width = [](std::string_view s) { return static_cast<float>(s.size()); };
+  EXPECT_EQ(sky::wrapLines("AB CD EF", 5, width), (std::vector<std::string>{"AB CD", "EF"}));
+  EXPECT_EQ(sky::wrapLines("ABCDEFG", 3, width), (std::vector<std::string>{"ABCDEFG"}));
+  EXPECT_EQ(sky::wrapLines("A\nB", 0, width), (std::vector<std::string>{"A", "B"}));
+}
+
+// The game with its plug-in layer offline (no adverts, so the free cash shows the missing network's
+// toast) on a fresh data folder.
+TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
+  content_test::resetStatics();
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skydisc_layout_test";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  auto engine = std::make_unique<sky::Engine>();
+  engine->random().setSeed(3);
+  GameSettings settings;
+  settings.assetsDir = SKY_SOURCE_DIR "/assets";
+  settings.dataDir = data;
+  settings.services = "offline";
+  settings.headless = true;
+  std::unique_ptr<services::PluginHost> host = registerGameContent(*engine, settings);
+  engine->loadSceneNow(engine->sceneNames().front());
+
+  std::map<std::string, std::vector<std::string>> faults;
+  std::map<std::string, int> pops;  // rewards greeted so far, by screen
+  std::map<std::string, std::string> texts;
+  auto text = [&](const char* path) {
+    const sky::GameObject* go = findControl(*engine, path);
+    const auto* t = go && go->activeInHierarchy() ? go->getComponent<sky::Text>() : nullptr;
+    return t ? t->text : std::string("(hidden)");
+  };
+  WalkOptions options;
+  options.seed = 3;
+  const std::vector<std::string> missing = walkScreens(*engine, [&](const std::string& stop) {
+    for (const sky::LayoutFault& f : sky::checkLayout(*engine, {{"ToastPopUp"}})) faults[stop].push_back(f.describe());
+    for (const char* screen : {"ChestBoxesParent", "BestPrizeUI", "CharUnlockUI", "ClothesShop", "DiscShop", "PenalityWonUI"})
+      if (const sky::GameObject* go = findControl(*engine, screen))
+        if (const auto* p = go->getComponent<RewardPop>()) pops[stop + ":" + screen] = p->pops();
+    texts[stop + ":league"] = text("GameWonUI/NewTournamentUnlocked/LeagueName");
+    texts[stop + ":hint"] = text("ClothesShop/EquipHint/Text");
+    texts[stop + ":menu"] = text("GameWonUI/MenuBtn/Label");
+    texts[stop + ":shop"] = text("ClothesShop/Wallet/Amount");
+    texts[stop + ":discs"] = text("DiscShop/Wallet/Amount");
+    const sky::GameObject* ring = findControl(*engine, "CharacterSelection/SelectionLayer/Selected");
+    const sky::GameObject* chosen = findControl(
+        *engine, sky::str("CharacterSelection/AllCharactersList/Character_", engine->prefs().getInt("SELECTEDCHARACTER")));
+    if (ring && chosen && ring->activeInHierarchy())
+      texts[stop + ":ring"] = ring->transform().localPosition() == chosen->transform().localPosition() ? "on" : "off";
+  }, options);
+  engine.reset();
+  host.reset();
+  std::filesystem::remove_all(data);
+
+  EXPECT_EQ(missing, std::vector<std::string>{"advert"}) << "offline, no advert shows; every other stop is reached";
+  // Every reward and purchase of the walk was greeted (three chests, a card, the penalty chest, a
+  // shirt, a disc), and nothing was greeted for merely coming on screen.
+  EXPECT_EQ(pops["chest_boxes:ChestBoxesParent"], 0);
+  EXPECT_GE(pops["chest_boxes_opened:ChestBoxesParent"], 3);
+  EXPECT_EQ(pops["prize_cards:BestPrizeUI"], 0);
+  EXPECT_GE(pops["prize_cards_opened:BestPrizeUI"], 1);
+  EXPECT_EQ(pops["penalty_won:PenalityWonUI"], 0);
+  EXPECT_GE(pops["penalty_chest_opened:PenalityWonUI"], 1);
+  EXPECT_EQ(pops["clothes_shop:ClothesShop"], 0);
+  EXPECT_EQ(pops["clothes_bought:ClothesShop"], 1);
+  EXPECT_EQ(pops["disc_shop:DiscShop"], 0);
+  EXPECT_EQ(pops["disc_bought:DiscShop"], 1);
+  EXPECT_EQ(texts["clothes_bought:hint"], "BOUGHT! TAP IT AGAIN TO EQUIP");
+  EXPECT_EQ(texts["clothes_shop:hint"], "(hidden)");
+  // The new league is named; the champion stays in the top league.
+  EXPECT_EQ(texts["new_league:league"], ladder::leagueName(2));
+  EXPECT_EQ(texts["champions:league"], ladder::leagueName(7));
+  EXPECT_EQ(texts["match_won:menu"], "MENU");
+  // The shop balance of a fresh install in the one notation, in both shops; the ring on the
+  // selected character.
+  EXPECT_EQ(texts["clothes_shop:shop"], "2.13B");
+  EXPECT_EQ(texts["disc_shop:discs"], "2.13B");
+  EXPECT_EQ(texts["roster:ring"], "on");
+  std::ostringstream report;
+  for (const auto& [stop, list] : faults)
+    for (const std::string& f : list) report << stop << ": " << f << "\n";
+  EXPECT_TRUE(faults.empty()) << report.str();
+}
+
+}  // namespace
