@@ -79,7 +79,10 @@ struct Core {
         continue;
       }
       if (tasks.front().due > Clock::now()) {
-        wake.wait_until(lock, tasks.front().due);
+        // A copy: the wait reads the time again after the lock was released, when a push may
+        // have moved the tasks.
+        const Clock::time_point due = tasks.front().due;
+        wake.wait_until(lock, due);
         continue;
       }
       std::pop_heap(tasks.begin(), tasks.end(), std::greater<>());
