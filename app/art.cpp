@@ -454,7 +454,7 @@ std::optional<Pixels> paintTexture(std::string_view name) {
   if (name == "line") {
     // Chevrons pointing along +u; the line's ribbon repeats this once per width.
     Painter p(64, 32);
-    p.fill([](vec2 q) { return std::abs(q.y - 0.25f) - 0.2f; }, vec4(1, 1, 1, 0.35f));
+    p.fill([](vec2 q) { return std::abs(q.y - 0.25f) - 0.2f; }, vec4(1, 1, 1, 0.7f));
     p.fill([](vec2 q) {
       const float y = std::abs(q.y - 0.25f);
       return std::abs(q.x - 0.35f - y * 1.2f) - 0.1f + (y > 0.2f ? 1.0f : 0.0f);
@@ -472,38 +472,64 @@ std::optional<Pixels> paintTexture(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Pixels> paintSprite(std::string_view name) {
-  if (name == "white" || name == "dot" || name == "circle" || name == "ring" || name == "gradient" || name == "shadow") {
-    Painter p(name == "white" ? 4 : 64, name == "white" ? 4 : 64);
-    if (name == "white") p.each([](vec2) { return vec4(1.0f); });
-    if (name == "circle") p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.5f}, 0.48f); }, vec4(1.0f));
-    if (name == "dot") p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.5f}, 0.25f); }, vec4(1.0f));
-    if (name == "ring") p.fill([](vec2 q) { return std::abs(sdCircle(q, {0.5f, 0.5f}, 0.42f)) - 0.06f; }, vec4(1.0f));
-    if (name == "gradient") p.each([](vec2 uv) { return vec4(1, 1, 1, 1 - uv.y); });
-    if (name == "shadow")
-      p.each([](vec2 uv) { return vec4(0, 0, 0, 0.6f * std::exp(-glm::dot(uv - 0.5f, uv - 0.5f) * 16)); });
-    return p.done();
+// A prize card, face up (a star) or face down (a patterned back with a question mark).
+Pixels paintCard(bool face) {
+  Painter c(128, 176);
+  if (face) {
+    c.fill([](vec2 q) { return sdBox(q, {0.5f, 0.69f}, {0.46f, 0.64f}, 0.08f); }, hex(0xf59e0b));
+    c.fill([](vec2 q) { return sdBox(q, {0.5f, 0.69f}, {0.4f, 0.58f}, 0.06f); }, hex(0xfffbeb));
+    c.fill([](vec2 q) { return sdPolygon(q, starPoints({0.5f, 0.66f}, 0.26f, 0.11f)); }, hex(0xfbbf24));
+  } else {
+    c.fill([](vec2 q) { return sdBox(q, {0.5f, 0.69f}, {0.46f, 0.64f}, 0.08f); }, [](vec2 q) { return shade(hex(0x2563eb), q, 0.05f, 1.3f); });
+    c.fill([](vec2 q) {
+      const vec2 d = glm::abs(glm::fract(q * 6.0f) - 0.5f);
+      return std::max(sdBox(q, {0.5f, 0.69f}, {0.38f, 0.56f}, 0.05f), d.x + d.y - 0.25f);
+    }, vec4(1, 1, 1, 0.25f));
+    questionMark(c, {0.5f, 0.69f}, 0.6f, vec4(1.0f));
   }
-  if (spriteBorder(name) > 0) {
-    Painter p(64, 64);
-    const float r = 0.3f;
-    if (name == "panel") roundPanel(p, hex(0xf8fafc), r);
-    if (name == "panel_dark") roundPanel(p, vec4(0.08f, 0.1f, 0.16f, 0.88f), r);
-    if (name == "button") {
-      p.fill([=](vec2 q) { return sdBox(q, {0.5f, 0.53f}, vec2(0.47f, 0.44f), r); }, vec4(0.55f, 0.55f, 0.55f, 1));
-      p.fill([=](vec2 q) { return sdBox(q, {0.5f, 0.47f}, vec2(0.47f, 0.44f), r); },
-             [](vec2 q) { return shade(vec4(1.0f), q, 0.05f, 0.9f, 0.1f); });
-    }
-    if (name == "tab_selected") roundPanel(p, vec4(1.0f), r, 0.02f);
-    if (name == "tab_unselected") roundPanel(p, vec4(0.55f, 0.6f, 0.68f, 1), r, 0.02f);
-    return p.done();
+  return c.done();
+}
+
+// A character's roster portrait: head and jersey in a round frame.
+void paintPortrait(Painter& p, int index) {
+  const JerseyLook look = jerseyLook(false, index);
+  p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.5f}, 0.48f); }, hex(0xdbeafe));
+  p.fill([](vec2 q) { return std::max(sdCircle(q, {0.5f, 1.05f}, 0.42f), sdCircle(q, {0.5f, 0.5f}, 0.48f)); },
+         [&](vec2 q) { return jerseyPixel(look, {std::fmod(q.x * 0.5f + 0.25f, 1.0f), 1.05f - q.y * 0.6f}, index + 1); });
+  const vec4 skin = rgba(glm::mix(vec3(hex(0xf1c7a5)), vec3(hex(0x8d5524)), hash01(index * 13) * 0.8f));
+  p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.62f}, {0.07f, 0.06f}); }, skin * vec4(0.85f, 0.85f, 0.85f, 1));
+  p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.42f}, 0.19f); }, skin);
+  p.fill([](vec2 q) { return std::max(sdCircle(q, {0.5f, 0.38f}, 0.2f), q.y - 0.33f); }, hex(0x3b2314));
+  for (float s : {-1.0f, 1.0f}) p.fill([s](vec2 q) { return sdCircle(q, {0.5f + s * 0.07f, 0.44f}, 0.022f); }, hex(0x111111));
+}
+
+// A clothing item's shop icon: kind 0 shirt, 1 trousers, 2 cap, 3 gloves, 4 shoes.
+void paintItemIcon(Painter& p, int kind, int index) {
+  const JerseyLook look = itemLook(kind, index);
+  const vec4 main = rgba(look.main), second = rgba(look.second);
+  std::vector<vec2> shape;
+  if (kind == 0)
+    shape = {{0.3f, 0.2f}, {0.42f, 0.2f}, {0.5f, 0.27f}, {0.58f, 0.2f}, {0.7f, 0.2f}, {0.88f, 0.38f}, {0.78f, 0.48f},
+             {0.7f, 0.42f}, {0.7f, 0.82f}, {0.3f, 0.82f}, {0.3f, 0.42f}, {0.22f, 0.48f}, {0.12f, 0.38f}};
+  if (kind == 1) shape = {{0.3f, 0.15f}, {0.7f, 0.15f}, {0.74f, 0.85f}, {0.55f, 0.85f}, {0.5f, 0.4f}, {0.45f, 0.85f}, {0.26f, 0.85f}};
+  if (kind == 4) shape = {{0.12f, 0.45f}, {0.4f, 0.45f}, {0.5f, 0.58f}, {0.85f, 0.62f}, {0.9f, 0.75f}, {0.12f, 0.75f}};
+  if (!shape.empty()) {
+    p.fill([&](vec2 q) { return sdPolygon(q, shape); }, [&](vec2 q) { return shade(main, q, 0.15f, 0.85f); });
+    if (kind == 0) p.fill([&](vec2 q) { return std::max(sdPolygon(q, shape), std::abs(q.x - 0.5f) - 0.06f); }, second);
+    if (kind == 1) p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.18f}, {0.2f, 0.03f}); }, second);
+    if (kind == 4) p.fill([](vec2 q) { return sdBox(q, {0.51f, 0.74f}, {0.39f, 0.025f}); }, second);
+  } else if (kind == 2) {
+    p.fill([](vec2 q) { return std::max(sdCircle(q, {0.45f, 0.62f}, 0.3f), q.y - 0.62f); }, [&](vec2 q) { return shade(main, q, 0.3f, 0.62f); });
+    p.fill([](vec2 q) { return sdBox(q, {0.72f, 0.64f}, {0.22f, 0.04f}, 0.03f); }, second);
+  } else {
+    p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.5f}, {0.2f, 0.26f}, 0.12f); }, [&](vec2 q) { return shade(main, q, 0.2f, 0.8f); });
+    p.fill([](vec2 q) { return sdSegment(q, {0.3f, 0.55f}, {0.2f, 0.38f}, 0.07f); }, main);
+    p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.8f}, {0.2f, 0.06f}, 0.02f); }, second);
   }
-  if (name == "button_round") {
-    Painter p(128, 128);
-    p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.53f}, 0.46f); }, vec4(0.55f, 0.55f, 0.55f, 1));
-    p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.48f}, 0.46f); }, [](vec2 q) { return shade(vec4(1.0f), q, 0.05f, 0.9f, 0.1f); });
-    return p.done();
-  }
+}
+
+// The small symbols: coin, cash, stars, lock, check, cross, question mark, placeholder; empty for other names.
+std::optional<Pixels> paintSymbol(std::string_view name) {
   Painter p(128, 128);
   if (name == "coin") {
     p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.52f}, 0.44f); }, hex(0xb7791f));
@@ -544,7 +570,47 @@ std::optional<Pixels> paintSprite(std::string_view name) {
   } else if (name == "placeholder") {
     p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.5f}, {0.44f, 0.44f}, 0.12f); }, vec4(0.45f, 0.48f, 0.55f, 1));
     questionMark(p, {0.5f, 0.5f}, 0.7f, vec4(0.85f, 0.87f, 0.92f, 1));
-  } else if (auto l = indexAfter(name, "trophy_")) {
+  } else {
+    return std::nullopt;
+  }
+  return p.done();
+}
+
+std::optional<Pixels> paintSprite(std::string_view name) {
+  if (name == "white" || name == "dot" || name == "circle" || name == "ring" || name == "gradient" || name == "shadow") {
+    Painter p(name == "white" ? 4 : 64, name == "white" ? 4 : 64);
+    if (name == "white") p.each([](vec2) { return vec4(1.0f); });
+    if (name == "circle") p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.5f}, 0.48f); }, vec4(1.0f));
+    if (name == "dot") p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.5f}, 0.25f); }, vec4(1.0f));
+    if (name == "ring") p.fill([](vec2 q) { return std::abs(sdCircle(q, {0.5f, 0.5f}, 0.42f)) - 0.06f; }, vec4(1.0f));
+    if (name == "gradient") p.each([](vec2 uv) { return vec4(1, 1, 1, 1 - uv.y); });
+    if (name == "shadow")
+      p.each([](vec2 uv) { return vec4(0, 0, 0, 0.6f * std::exp(-glm::dot(uv - 0.5f, uv - 0.5f) * 16)); });
+    return p.done();
+  }
+  if (spriteBorder(name) > 0) {
+    Painter p(64, 64);
+    const float r = 0.3f;
+    if (name == "panel") roundPanel(p, hex(0xf8fafc), r);
+    if (name == "panel_dark") roundPanel(p, vec4(0.08f, 0.1f, 0.16f, 0.88f), r);
+    if (name == "button") {
+      p.fill([=](vec2 q) { return sdBox(q, {0.5f, 0.53f}, vec2(0.47f, 0.44f), r); }, vec4(0.55f, 0.55f, 0.55f, 1));
+      p.fill([=](vec2 q) { return sdBox(q, {0.5f, 0.47f}, vec2(0.47f, 0.44f), r); },
+             [](vec2 q) { return shade(vec4(1.0f), q, 0.05f, 0.9f, 0.1f); });
+    }
+    if (name == "tab_selected") roundPanel(p, vec4(1.0f), r, 0.02f);
+    if (name == "tab_unselected") roundPanel(p, vec4(0.55f, 0.6f, 0.68f, 1), r, 0.02f);
+    return p.done();
+  }
+  if (name == "button_round") {
+    Painter p(128, 128);
+    p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.53f}, 0.46f); }, vec4(0.55f, 0.55f, 0.55f, 1));
+    p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.48f}, 0.46f); }, [](vec2 q) { return shade(vec4(1.0f), q, 0.05f, 0.9f, 0.1f); });
+    return p.done();
+  }
+  if (std::optional<Pixels> symbol = paintSymbol(name)) return symbol;
+  Painter p(128, 128);
+  if (auto l = indexAfter(name, "trophy_")) {
     static const uint32_t metals[7] = {0xa0683a, 0xcd7f32, 0xc0c6cf, 0xf5c542, 0xd8eef5, 0xe11d48, 0x9be7ff};
     trophy(p, vec3(hex(metals[std::min(*l, 6)])), false);
   } else if (name == "trophy_locked") {
@@ -552,34 +618,13 @@ std::optional<Pixels> paintSprite(std::string_view name) {
   } else if (name == "chest_closed" || name == "chest_open") {
     chest(p, name == "chest_open");
   } else if (name == "card" || name == "card_back") {
-    Painter c(128, 176);
-    if (name == "card") {
-      c.fill([](vec2 q) { return sdBox(q, {0.5f, 0.69f}, {0.46f, 0.64f}, 0.08f); }, hex(0xf59e0b));
-      c.fill([](vec2 q) { return sdBox(q, {0.5f, 0.69f}, {0.4f, 0.58f}, 0.06f); }, hex(0xfffbeb));
-      c.fill([](vec2 q) { return sdPolygon(q, starPoints({0.5f, 0.66f}, 0.26f, 0.11f)); }, hex(0xfbbf24));
-    } else {
-      c.fill([](vec2 q) { return sdBox(q, {0.5f, 0.69f}, {0.46f, 0.64f}, 0.08f); }, [](vec2 q) { return shade(hex(0x2563eb), q, 0.05f, 1.3f); });
-      c.fill([](vec2 q) {
-        const vec2 d = glm::abs(glm::fract(q * 6.0f) - 0.5f);
-        return std::max(sdBox(q, {0.5f, 0.69f}, {0.38f, 0.56f}, 0.05f), d.x + d.y - 0.25f);
-      }, vec4(1, 1, 1, 0.25f));
-      questionMark(c, {0.5f, 0.69f}, 0.6f, vec4(1.0f));
-    }
-    return c.done();
+    return paintCard(name == "card");
   } else if (auto i = indexAfter(name, "icon_disc_")) {
     p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.53f}, 0.46f); }, vec4(0, 0, 0, 0.3f));
     p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.5f}, 0.46f); }, [&](vec2 q) { return discPattern(*i, (q - 0.5f) / 0.92f * 1.0f + 0.5f); });
     p.fill([](vec2 q) { return std::abs(sdCircle(q, {0.5f, 0.5f}, 0.44f)) - 0.02f; }, vec4(1, 1, 1, 0.5f));
   } else if (auto pi = indexAfter(name, "portrait_")) {
-    const JerseyLook look = jerseyLook(false, *pi);
-    p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.5f}, 0.48f); }, hex(0xdbeafe));
-    p.fill([](vec2 q) { return std::max(sdCircle(q, {0.5f, 1.05f}, 0.42f), sdCircle(q, {0.5f, 0.5f}, 0.48f)); },
-           [&](vec2 q) { return jerseyPixel(look, {std::fmod(q.x * 0.5f + 0.25f, 1.0f), 1.05f - q.y * 0.6f}, *pi + 1); });
-    const vec4 skin = rgba(glm::mix(vec3(hex(0xf1c7a5)), vec3(hex(0x8d5524)), hash01(*pi * 13) * 0.8f));
-    p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.62f}, {0.07f, 0.06f}); }, skin * vec4(0.85f, 0.85f, 0.85f, 1));
-    p.fill([](vec2 q) { return sdCircle(q, {0.5f, 0.42f}, 0.19f); }, skin);
-    p.fill([](vec2 q) { return std::max(sdCircle(q, {0.5f, 0.38f}, 0.2f), q.y - 0.33f); }, hex(0x3b2314));
-    for (float s : {-1.0f, 1.0f}) p.fill([s](vec2 q) { return sdCircle(q, {0.5f + s * 0.07f, 0.44f}, 0.022f); }, hex(0x111111));
+    paintPortrait(p, *pi);
   } else if (name.substr(0, 5) == "icon_" && name.find_last_of("0123456789") != std::string_view::npos &&
              (name.rfind("icon_shirt_", 0) == 0 || name.rfind("icon_trouser_", 0) == 0 || name.rfind("icon_cap_", 0) == 0 ||
               name.rfind("icon_gloves_", 0) == 0 || name.rfind("icon_shoes_", 0) == 0)) {
@@ -589,27 +634,7 @@ std::optional<Pixels> paintSprite(std::string_view name) {
     for (int k = 0; k < 5 && !idx; ++k)
       if ((idx = indexAfter(name, kinds[k]))) kind = k;
     if (!idx) return std::nullopt;
-    const JerseyLook look = itemLook(kind, *idx);
-    const vec4 main = rgba(look.main), second = rgba(look.second);
-    std::vector<vec2> shape;
-    if (kind == 0)
-      shape = {{0.3f, 0.2f}, {0.42f, 0.2f}, {0.5f, 0.27f}, {0.58f, 0.2f}, {0.7f, 0.2f}, {0.88f, 0.38f}, {0.78f, 0.48f},
-               {0.7f, 0.42f}, {0.7f, 0.82f}, {0.3f, 0.82f}, {0.3f, 0.42f}, {0.22f, 0.48f}, {0.12f, 0.38f}};
-    if (kind == 1) shape = {{0.3f, 0.15f}, {0.7f, 0.15f}, {0.74f, 0.85f}, {0.55f, 0.85f}, {0.5f, 0.4f}, {0.45f, 0.85f}, {0.26f, 0.85f}};
-    if (kind == 4) shape = {{0.12f, 0.45f}, {0.4f, 0.45f}, {0.5f, 0.58f}, {0.85f, 0.62f}, {0.9f, 0.75f}, {0.12f, 0.75f}};
-    if (!shape.empty()) {
-      p.fill([&](vec2 q) { return sdPolygon(q, shape); }, [&](vec2 q) { return shade(main, q, 0.15f, 0.85f); });
-      if (kind == 0) p.fill([&](vec2 q) { return std::max(sdPolygon(q, shape), std::abs(q.x - 0.5f) - 0.06f); }, second);
-      if (kind == 1) p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.18f}, {0.2f, 0.03f}); }, second);
-      if (kind == 4) p.fill([](vec2 q) { return sdBox(q, {0.51f, 0.74f}, {0.39f, 0.025f}); }, second);
-    } else if (kind == 2) {
-      p.fill([](vec2 q) { return std::max(sdCircle(q, {0.45f, 0.62f}, 0.3f), q.y - 0.62f); }, [&](vec2 q) { return shade(main, q, 0.3f, 0.62f); });
-      p.fill([](vec2 q) { return sdBox(q, {0.72f, 0.64f}, {0.22f, 0.04f}, 0.03f); }, second);
-    } else {
-      p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.5f}, {0.2f, 0.26f}, 0.12f); }, [&](vec2 q) { return shade(main, q, 0.2f, 0.8f); });
-      p.fill([](vec2 q) { return sdSegment(q, {0.3f, 0.55f}, {0.2f, 0.38f}, 0.07f); }, main);
-      p.fill([](vec2 q) { return sdBox(q, {0.5f, 0.8f}, {0.2f, 0.06f}, 0.02f); }, second);
-    }
+    paintItemIcon(p, kind, *idx);
   } else if (name.rfind("icon_", 0) == 0) {
     iconGlyph(p, name);
     Pixels out = p.done();

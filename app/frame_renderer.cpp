@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <epoxy/gl.h>
-
+#include "app/gl_api.h"
 #include "engine/core/world.h"
 
 namespace sky {
@@ -12,7 +11,7 @@ namespace sky {
 bool FrameRenderer::init(std::string* error) { return scene_.init(error) && ui_.init(error); }
 
 void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, const Button* pressed,
-                         const Toasts& toasts, const AdvertOverlay& adverts) {
+                         const Toasts& toasts, const AdvertOverlay& adverts, const PausePanel* pause) {
   const Viewport vp = letterbox(drawable);
   glViewport(0, 0, drawable.x, drawable.y);
   glDisable(GL_SCISSOR_TEST);
@@ -57,9 +56,28 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
     ui_.sprite("panel_dark", r, {1, 1, 1, 0.92f * t->alpha});
     ui_.text(t->text, {{r.min.x + 40, r.min.y}, {r.max.x - 40, r.max.y}}, size, {1, 1, 1, t->alpha});
   }
+  if (pause && pause->shown()) drawPause();
   if (auto ad = adverts.full()) drawAdvert(*ad, time);
   ui_.end();
   glDisable(GL_SCISSOR_TEST);
+}
+
+void FrameRenderer::drawPause() {
+  ui_.sprite("white", {{0, 0}, {Input::kScreenWidth, Input::kScreenHeight}}, {0, 0, 0, 0.55f});
+  const Rect panel = PausePanel::panelRect();
+  ui_.sprite("panel_dark", panel, {1, 1, 1, 0.96f});
+  ui_.text("PAUSED", {{panel.min.x, panel.max.y - 230}, {panel.max.x, panel.max.y - 60}}, 96, {1, 1, 1, 1},
+           TextAlign::Center, true);
+  const struct {
+    Rect r;
+    const char* label;
+    glm::vec4 colour;
+  } buttons[] = {{PausePanel::resumeRect(), "RESUME", {0.2f, 0.75f, 0.35f, 1}},
+                 {PausePanel::menuRect(), "MENU", {0.45f, 0.47f, 0.55f, 1}}};
+  for (const auto& b : buttons) {
+    ui_.sprite("button", b.r, b.colour);
+    ui_.text(b.label, b.r, 64, {1, 1, 1, 1}, TextAlign::Center, true);
+  }
 }
 
 void FrameRenderer::drawAdvert(const AdvertOverlay::Full& ad, double time) {

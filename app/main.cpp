@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::puts(sky::versionText().c_str());
     return 0;
   }
-  if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort);
+  if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort, options.webRoot);
 
 #ifdef SKY_HAVE_WINDOW
   if (!options.tour.empty()) return sky::runTour(options);
@@ -58,7 +58,10 @@ int main(int argc, char** argv) {
   window.frames = options.frames;
   window.benchFrames = options.benchFrames;
   window.adverts = game.services ? &game.services->ads() : nullptr;
-  window.onBack = [&engine] { pressBack(engine); };
+  window.onBack = [&engine] {
+    return pressBack(engine) == BackAction::InPlay ? sky::BackOutcome::PausePlay : sky::BackOutcome::Handled;
+  };
+  window.leavePlay = [&engine] { leavePlay(engine); };
   std::unique_ptr<AutoplayBot> bot;
   if (options.benchFrames > 0) {
     // The bench measures play: the bot plays, and only frames with a play running count.
@@ -71,6 +74,11 @@ int main(int argc, char** argv) {
     bot = std::make_unique<AutoplayBot>(engine, skill, options.seed ? *options.seed : 1);
     bot->setPenaltyEvery(options.penaltyEvery);
     window.perFrame = [&bot](sky::Engine&) { bot->act(); };
+    // The demo ends once it has played the matches asked for, after a look at the last result.
+    if (options.matchesSet)
+      window.finished = [&bot, n = options.matches, after = 0]() mutable {
+        return bot->matchesSeen() >= n && ++after > 3 * 60;
+      };
   }
   return sky::runWindow(engine, window);
 #else

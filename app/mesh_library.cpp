@@ -194,6 +194,7 @@ MeshData coneMesh() {
 
 MeshData fieldMesh() {
   MeshData m = make(meshes::kField, Shading::Field);
+  m.defaultTexture = "grass";
   MeshBuilder b(m);
   // A grid, so that lighting and fog vary smoothly over the long field.
   const int nx = 4, nz = 24;
@@ -261,6 +262,7 @@ MeshData ringMesh() {
 
 MeshData torsoMesh(Detail d = {}) {
   MeshData m = make(meshes::kTorso);
+  m.shadow = BlobShadow::Body;
   // Hips to shoulders, broader at the top; the jersey wraps round it (u from the front).
   MeshBuilder(m).lathe({{0.0f, -0.02f}, {0.36f, 0.0f}, {0.4f, 0.15f}, {0.38f, 0.4f}, {0.46f, 0.7f}, {0.5f, 0.85f},
                         {0.42f, 0.97f}, {0.16f, 1.02f}, {0.0f, 1.03f}},
@@ -374,6 +376,7 @@ MeshData spectatorMesh(Detail d = {}) {
 
 MeshData discMesh() {
   MeshData m = make(meshes::kDisc);
+  m.shadow = BlobShadow::Disc;
   MeshBuilder b(m);
   // The top is mapped flat so that a skin reads as a picture seen from above.
   const int seg = 28;
@@ -394,6 +397,8 @@ MeshData discMesh() {
 
 MeshData flameMesh() {
   MeshData m = make(meshes::kFlame, Shading::Additive);
+  m.motion = Motion::Flicker;
+  m.defaultTexture = "flame";
   MeshBuilder b(m);
   // Three nested tongues, brighter inside.
   for (int k = 0; k < 3; ++k) {
@@ -408,6 +413,7 @@ MeshData flameMesh() {
 
 MeshData fireworkMesh() {
   MeshData m = make(meshes::kFirework, Shading::Additive);
+  m.motion = Motion::Burst;
   MeshBuilder b(m);
   // Sparks on a golden-angle spiral over the sphere, each a thin crossed streak pointing outwards.
   const int n = 90;

@@ -28,12 +28,29 @@ enum class Shading : uint8_t {
   Additive,  // glowing, unlit, added to the picture (flames, sparks)
 };
 
+// How the renderer moves a mesh as it draws it, on the front end's clock.
+enum class Motion : uint8_t {
+  None,
+  Flicker,  // a flame: its size wavers
+  Burst,    // a firework: expands and fades, then goes off again
+};
+
+// The soft shadow a mesh casts on the field (when its MeshRenderer::castShadow is set).
+enum class BlobShadow : uint8_t {
+  None,
+  Body,  // a player's, under the torso, sized by it
+  Disc,  // the disc's, growing and fading with its height
+};
+
 struct MeshData {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   Shading shading = Shading::Lit;
   bool doubleSided = false;
+  Motion motion = Motion::None;
+  BlobShadow shadow = BlobShadow::None;
+  std::string defaultTexture;  // drawn when the material names none (empty: the material colour)
 };
 
 // Every mesh the game names, in a fixed order.

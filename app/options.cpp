@@ -76,8 +76,11 @@ const std::vector<Flag>& flags() {
       whole("--frames", "N", "step N frames, then exit (with --screenshot: frames before the picture)", &Options::frames,
             0, INT32_MAX, "a whole number, 0 or more"),
       toggle("--autoplay", "let the bot play (headless: the simulator; in the window: a demo)", &Options::autoplay),
-      whole("--matches", "N", "matches the bot plays (default 1)", &Options::matches, 1, INT32_MAX,
-            "a whole number, 1 or more"),
+      {"--matches", "N", "matches the bot plays (default 1)",
+       [](Options& o, const std::string& v) {
+         o.matchesSet = true;
+         return parseNumber(v, o.matches) && o.matches >= 1 ? "" : bad("--matches", v, "a whole number, 1 or more");
+       }},
       {"--seed", "S", "seed of the game's random numbers",
        [](Options& o, const std::string& v) {
          uint64_t s = 0;
@@ -124,6 +127,8 @@ const std::vector<Flag>& flags() {
        }},
       whole("--serve-local", "PORT", "only serve the local time service on 127.0.0.1:PORT", &Options::serveLocalPort, 1,
             65535, "a port number 1 to 65535"),
+      text("--web-root", "DIR", "with --serve-local: also serve the browser build in DIR (scripts/web serve)",
+           &Options::webRoot),
       address("--probe-url", "connectivity probe address", &Options::probeUrl),
       address("--time-url", "time service address", &Options::timeUrl),
       {"--ad-fill", "F", "share of advert loads that fill, 0 to 1",

@@ -18,6 +18,7 @@ struct Options {
   int frames = -1;            // headless: frames to step; window: frames before a screenshot or exit
   bool autoplay = false;      // the bot plays (headless simulator, or a demo in the window)
   int matches = 1;            // matches the bot plays
+  bool matchesSet = false;    // --matches was given (the window's demo then ends after them)
   std::optional<uint64_t> seed;
   std::string skill = "careful";  // random | careful
   int penaltyEvery = 4;           // the bot plays a penalty game every K matches (0: never)
@@ -34,6 +35,7 @@ struct Options {
   // Services.
   std::string services = "default";  // default | local | offline
   int serveLocalPort = -1;           // --serve-local PORT: only serve the local time service
+  std::string webRoot;               // with --serve-local: also serve the browser build from here
   std::string probeUrl, timeUrl;     // override the settings file
   std::optional<double> adFill;      // 0..1
   std::optional<int> adLatencyMs;

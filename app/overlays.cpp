@@ -73,4 +73,15 @@ bool AdvertOverlay::press(glm::vec2 p) {
   return true;
 }
 
+Rect PausePanel::panelRect() { return {{140, 560}, {940, 1360}}; }
+Rect PausePanel::resumeRect() { return {{240, 900}, {840, 1060}}; }
+Rect PausePanel::menuRect() { return {{240, 680}, {840, 840}}; }
+
+PausePanel::Choice PausePanel::press(glm::vec2 p) const {
+  if (!shown_) return Choice::None;
+  if (resumeRect().contains(p)) return Choice::Resume;
+  if (menuRect().contains(p)) return Choice::Menu;
+  return Choice::None;
+}
+
 }  // namespace sky

@@ -1,6 +1,7 @@
-// What the front end shows on top of the game: the toast pop-up and the advertising stand-in's
+// What the front end shows on top of the game: the toast pop-up, the advertising stand-in's
 // adverts (a full-screen overlay with a countdown and a close control, banners as a strip at the
-// bottom). Timing and hit-testing live here, without GL; the frame renderer draws them.
+// bottom) and the pause panel. Timing and hit-testing live here, without GL; the frame renderer
+// draws them.
 #pragma once
 
 #include <optional>
@@ -62,6 +63,22 @@ class AdvertOverlay {
   double shownAt_ = 0, length_ = 0, now_ = 0;
   std::string shownUnit_;
   std::vector<Banner> banners_;
+};
+
+// The panel shown while the player has paused a play: RESUME and MENU.
+class PausePanel {
+ public:
+  bool shown() const { return shown_; }
+  void setShown(bool on) { shown_ = on; }
+  static Rect panelRect();
+  static Rect resumeRect();
+  static Rect menuRect();
+  enum class Choice { None, Resume, Menu };
+  // A press while the panel shows (presses elsewhere are swallowed).
+  Choice press(glm::vec2 p) const;
+
+ private:
+  bool shown_ = false;
 };
 
 }  // namespace sky

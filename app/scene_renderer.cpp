@@ -216,12 +216,71 @@ struct Instance {
   glm::vec4 params;
 };
 
+// How a draw item is blended, in drawing order.
+enum Blend : int { kOpaque = 0, kShadowBlend = 1, kTranslucent = 2, kAdditive = 3 };
+
 struct DrawItem {
-  int blend;  // 0 opaque, 1 shadow, 2 additive
+  int blend;
   int mesh;
   GLuint texture;
   Instance inst;
 };
+
+glm::vec4 premultiply(glm::vec4 c) { return {glm::vec3(c) * c.a, c.a}; }
+
+struct Sky {
+  glm::vec3 top{0.25f, 0.5f, 0.9f}, bottom{0.75f, 0.87f, 0.97f};
+};
+
+// One enabled mesh of the scene, before the effects, the culling and the level of detail.
+struct Candidate {
+  int mesh;
+  int blend;
+  GLuint texture;
+  Instance inst;
+  glm::vec3 position;  // of its object
+  float phase;         // desynchronises the animated effects of objects alike
+  bool castShadow;
+};
+
+// What the camera sees this frame.
+struct View {
+  glm::mat4 viewProj{1.0f};
+  glm::vec3 camPos{0.0f};
+  glm::vec4 planes[6];        // frustum planes, normalised, inside >= 0
+  float pixelsPerUnit = 1;    // on-screen pixels per world unit at unit distance
+  float fogFar = 100;
+
+  bool visible(glm::vec3 c, float radius) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+// The camera looks along its +z in a left-handed world; GL looks down -z, so mirror z.
+View viewOf(const Camera& cam, const Viewport& vp) {
+  View v;
+  const Transform& ct = cam.transform();
+  const glm::mat4 camWorld = glm::translate(glm::mat4(1.0f), ct.position()) * glm::mat4_cast(ct.rotation());
+  const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(camWorld);
+  const float aspect = vp.height > 0 ? static_cast<float>(vp.width) / vp.height : 9.0f / 16.0f;
+  const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam.fieldOfView, 5.0f, 150.0f)), aspect,
+                                          std::max(cam.nearClip, 0.01f), std::max(cam.farClip, cam.nearClip + 1.0f));
+  v.viewProj = proj * view;
+  v.camPos = ct.position();
+  v.fogFar = std::max(cam.farClip * 0.9f, 80.0f);
+  v.pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(vp.height);
+  for (int k = 0; k < 3; ++k) {
+    const glm::mat4& m = v.viewProj;
+    const glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    const glm::vec4 rowk{m[0][k], m[1][k], m[2][k], m[3][k]};
+    v.planes[2 * k] = row3 + rowk;
+    v.planes[2 * k + 1] = row3 - rowk;
+  }
+  for (glm::vec4& p : v.planes) p /= glm::length(glm::vec3(p));
+  return v;
+}
 
 constexpr size_t kMaxLineVertices = 8192;
 
@@ -237,7 +296,6 @@ struct SceneRenderer::Impl {
   GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
   GLuint lineVao = 0, lineVbo = 0, skyVao = 0, skyVbo = 0;
   struct MeshRange {
-    GLint baseVertex;
     GLsizei count;
     size_t firstIndex;
     Shading shading;
@@ -246,12 +304,16 @@ struct SceneRenderer::Impl {
     float radius = 0;
     int far = -1;   // the coarser version, or -1
     int tiny = -1;  // the coarsest version, or -1
+    Motion motion = Motion::None;
+    BlobShadow shadow = BlobShadow::None;
+    std::string defaultTexture;
   };
   std::vector<MeshRange> meshes;
   std::unordered_map<std::string, int> meshIndex;
   std::unordered_map<std::string, GLuint> textures;
   std::set<std::string> warned;
   GLuint white = 0;
+  std::vector<Candidate> candidates;    // reused every frame
   std::vector<DrawItem> items;          // reused every frame
   std::vector<Instance> batch;          // reused every frame
   std::vector<Vertex> lineVertices;     // reused every frame
@@ -263,6 +325,22 @@ struct SceneRenderer::Impl {
   };
   std::vector<Line> lines;  // reused every frame
   int lastObjects = 0, lastCalls = 0;
+  std::vector<Candidate> shadows;  // reused every frame
+  float groundY = 0;
+  bool haveGround = false;
+
+  void setUniforms(const View& view, const Sky& sky, double time, glm::vec4 veil);
+  void drawSky();
+  void collect(const World& world);
+  void applyEffects(double time);
+  void keepVisible(const View& view);
+  void sortItems();
+  void setBlend(int blend);
+  int modeOf(const DrawItem& it) const;
+  void submit();
+  void drawLines(const World& world, glm::vec3 camPos);
+  void addLine(const LineRenderer& line, glm::vec3 camPos);
+  void addRibbon(const LineRenderer& line, glm::vec3 camPos, float widthScale, glm::vec4 tint, GLuint texture);
 
   void use(int mode) {
     if (mode == current) return;
@@ -353,7 +431,7 @@ int SceneRenderer::drawCalls() const { return impl_->lastCalls; }
 bool SceneRenderer::init(std::string* error) {
   Impl& m = *impl_;
   for (int mode = 0; mode < kModes; ++mode) {
-    const std::string head = str("#version 330 core\n#define MODE ", mode, "\n");
+    const std::string head = str(gl::kGlslHeader, "#define MODE ", mode, "\n");
     Impl::Program& p = m.programs[mode];
     p.id = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
     if (!p.id) return false;
@@ -380,10 +458,13 @@ bool SceneRenderer::init(std::string* error) {
     const glm::vec3 centre = md.vertices.empty() ? glm::vec3(0.0f) : (lo + hi) * 0.5f;
     float radius = 0;
     for (const Vertex& v : md.vertices) radius = std::max(radius, glm::length(v.pos - centre));
-    m.meshes.push_back({static_cast<GLint>(verts.size()), static_cast<GLsizei>(md.indices.size()), idx.size(), md.shading,
-                        md.doubleSided, centre, radius});
+    m.meshes.push_back({static_cast<GLsizei>(md.indices.size()), idx.size(), md.shading,
+                        md.doubleSided, centre, radius, -1, -1, md.motion, md.shadow, md.defaultTexture});
+    // Indices point into the one shared vertex buffer, so a draw needs no base vertex (which
+    // OpenGL ES 3.0 lacks).
+    const auto base = static_cast<uint32_t>(verts.size());
     verts.insert(verts.end(), md.vertices.begin(), md.vertices.end());
-    idx.insert(idx.end(), md.indices.begin(), md.indices.end());
+    for (uint32_t i : md.indices) idx.push_back(base + i);
     return static_cast<int>(m.meshes.size() - 1);
   };
   for (const MeshData& md : meshLibrary()) m.meshIndex[md.name] = add(md);
@@ -436,166 +517,191 @@ bool SceneRenderer::init(std::string* error) {
   return true;
 }
 
+// The frame, in order: collect the scene's meshes, apply their effects (motion, shadows), keep
+// what is in sight at its level of detail, sort into batches, submit; then the lines.
 void SceneRenderer::draw(const World& world, const Viewport& vp, double time, glm::vec4 veil) {
   Impl& m = *impl_;
   m.lastObjects = m.lastCalls = 0;
-  const Camera* cam = world.findObjectOfType<Camera>();
-  glm::vec3 skyTop{0.25f, 0.5f, 0.9f}, skyBottom{0.75f, 0.87f, 0.97f};
-  if (cam) {
-    skyBottom = glm::vec3(cam->clearColor) * 0.5f + 0.5f;
-    skyTop = glm::vec3(cam->clearColor) * 0.8f;
-  }
   glActiveTexture(GL_TEXTURE0);
   m.current = -1;
-  auto setUniforms = [&](const glm::mat4& viewProj, const glm::vec3& camPos, float fogFar) {
-    const glm::vec3 sun = glm::normalize(glm::vec3(-0.4f, 0.85f, -0.35f));
-    for (const Impl::Program& p : m.programs) {
-      glUseProgram(p.id);
-      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-      glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
-      glUniform3fv(p.sunDir, 1, glm::value_ptr(sun));
-      glUniform3fv(p.skyTop, 1, glm::value_ptr(skyTop));
-      glUniform3fv(p.skyBottom, 1, glm::value_ptr(skyBottom));
-      glUniform2f(p.fog, 40.0f, fogFar);
-      glUniform1f(p.time, static_cast<float>(std::fmod(time, 3600.0)));
-      glUniform4fv(p.veil, 1, glm::value_ptr(veil));
-      glUniform1i(p.tex, 0);
-    }
-  };
-  // The sky fills whatever the scene leaves uncovered: drawn after the opaque meshes at the far
-  // plane, so its pixels are shaded once.
-  auto drawSky = [&] {
-    m.use(kSky);
-    glBindVertexArray(m.skyVao);
-    constantInstance(glm::vec4(1), glm::vec4(0));
-    glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(m.vao);
-    ++m.lastCalls;
-  };
+  const Camera* cam = world.findObjectOfType<Camera>();
+  const Sky sky = cam ? Sky{glm::vec3(cam->clearColor) * 0.8f, glm::vec3(cam->clearColor) * 0.5f + 0.5f} : Sky{};
   if (!cam) {
-    setUniforms(glm::mat4(1.0f), glm::vec3(0.0f), 100.0f);
+    m.setUniforms(View{}, sky, time, veil);
     glDisable(GL_DEPTH_TEST);
-    drawSky();
+    m.drawSky();
     glBindVertexArray(0);
     return;
   }
+  const View view = viewOf(*cam, vp);
+  m.setUniforms(view, sky, time, veil);
+  m.collect(world);
+  m.applyEffects(time);
+  m.keepVisible(view);
+  m.sortItems();
+  m.submit();
+  m.drawLines(world, view.camPos);
+}
 
-  // The camera looks along its +z in a left-handed world; GL looks down -z, so mirror z.
-  const Transform& ct = cam->transform();
-  const glm::mat4 camWorld = glm::translate(glm::mat4(1.0f), ct.position()) * glm::mat4_cast(ct.rotation());
-  const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(camWorld);
-  const float aspect = vp.height > 0 ? static_cast<float>(vp.width) / vp.height : 9.0f / 16.0f;
-  const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 5.0f, 150.0f)), aspect,
-                                          std::max(cam->nearClip, 0.01f), std::max(cam->farClip, cam->nearClip + 1.0f));
-  const glm::vec3 camPos = ct.position();
-  setUniforms(proj * view, camPos, std::max(cam->farClip * 0.9f, 80.0f));
-
-  // Collect what to draw.
-  m.items.clear();
-  float groundY = 0;
-  bool haveGround = false;
-  const int fieldMesh = m.meshIndex.at(meshes::kField), torsoMesh = m.meshIndex.at(meshes::kTorso),
-            discMesh = m.meshIndex.at(meshes::kDisc), planeMesh = m.meshIndex.at(meshes::kPlane);
-  auto renderers = world.findObjectsOfType<MeshRenderer>();
-  for (MeshRenderer* r : renderers)
-    if (r->enabled() && r->mesh == meshes::kField) {
-      groundY = r->transform().position().y;
-      haveGround = true;
-      break;
-    }
-  // Frustum planes (normalised, inside >= 0) of the view, to leave out what cannot be seen.
-  const glm::mat4 viewProj = proj * view;
-  glm::vec4 planes[6];
-  for (int k = 0; k < 3; ++k) {
-    const glm::vec4 row3{viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]};
-    const glm::vec4 rowk{viewProj[0][k], viewProj[1][k], viewProj[2][k], viewProj[3][k]};
-    planes[2 * k] = row3 + rowk;
-    planes[2 * k + 1] = row3 - rowk;
+void SceneRenderer::Impl::setUniforms(const View& view, const Sky& sky, double time, glm::vec4 veil) {
+  const glm::vec3 sun = glm::normalize(glm::vec3(-0.4f, 0.85f, -0.35f));
+  for (const Program& p : programs) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(p.camPos, 1, glm::value_ptr(view.camPos));
+    glUniform3fv(p.sunDir, 1, glm::value_ptr(sun));
+    glUniform3fv(p.skyTop, 1, glm::value_ptr(sky.top));
+    glUniform3fv(p.skyBottom, 1, glm::value_ptr(sky.bottom));
+    glUniform2f(p.fog, 40.0f, view.fogFar);
+    glUniform1f(p.time, static_cast<float>(std::fmod(time, 3600.0)));
+    glUniform4fv(p.veil, 1, glm::value_ptr(veil));
+    glUniform1i(p.tex, 0);
   }
-  for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
-  auto visible = [&](glm::vec3 c, float radius) {
-    for (const glm::vec4& p : planes)
-      if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
-    return true;
-  };
-  // Pixels per world unit at unit distance, for the on-screen size of a mesh.
-  const float pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(vp.height);
+}
+
+// The sky fills whatever the scene leaves uncovered: drawn after the opaque meshes at the far
+// plane, so its pixels are shaded once.
+void SceneRenderer::Impl::drawSky() {
+  use(kSky);
+  glBindVertexArray(skyVao);
+  constantInstance(glm::vec4(1), glm::vec4(0));
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(vao);
+  ++lastCalls;
+}
+
+void SceneRenderer::Impl::collect(const World& world) {
+  candidates.clear();
+  haveGround = false;
+  for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    const int mesh = meshOf(r->mesh);
+    const MeshRange& shape = meshes[mesh];
+    const Transform& t = r->transform();
+    const Material& mat = r->material;
+    Candidate c{mesh, kOpaque, textureOf(mat.texture.empty() ? shape.defaultTexture : mat.texture),
+                {t.localToWorld(), mat.color, glm::vec4(1.0f, shape.doubleSided ? 1.0f : 0.0f, 0.0f, 0.0f)},
+                t.position(), static_cast<float>(r->gameObject().handle().index % 97) * 0.37f, r->castShadow};
+    if (shape.shading == Shading::Additive) {
+      c.blend = kAdditive;
+    } else if (shape.shading == Shading::Lit && mat.color.a < 0.999f) {
+      // Laid over the picture at its alpha (premultiplied: the glow path scales the colour by params.x).
+      c.blend = kTranslucent;
+      c.inst.params = glm::vec4(std::max(mat.color.a, 0.0f), 1.0f, 0.0f, 1.0f);
+    }
+    if (shape.shading == Shading::Field) {
+      // The pitch's stripes and lines are laid out in field units: the shader needs its size.
+      c.inst.params.z = glm::length(glm::vec3(c.inst.model[0]));
+      c.inst.params.w = glm::length(glm::vec3(c.inst.model[2]));
+      if (!haveGround) groundY = c.position.y;
+      haveGround = true;
+    }
+    candidates.push_back(c);
+  }
+}
+
+void SceneRenderer::Impl::applyEffects(double time) {
+  const int plane = meshIndex.at(meshes::kPlane);
+  for (Candidate& c : candidates) {
+    const MeshRange& shape = meshes[c.mesh];
+    glm::mat4& model = c.inst.model;
+    if (shape.motion == Motion::Flicker) {
+      const float tt = static_cast<float>(time) + c.phase;
+      model = model * glm::scale(glm::mat4(1.0f), {1 + 0.12f * std::sin(tt * 23), 1 + 0.22f * std::sin(tt * 17 + 1),
+                                                   1 + 0.12f * std::sin(tt * 19 + 2)});
+    } else if (shape.motion == Motion::Burst) {
+      const float e = static_cast<float>(std::fmod(time * 0.55 + c.phase, 1.0));
+      model = model * glm::scale(glm::mat4(1.0f), glm::vec3(0.25f + 1.1f * std::sqrt(e)));
+      c.inst.params.x = std::pow(1.0f - e, 1.5f) * 1.6f;
+    }
+    // Soft blobs on the ground; the shadow is culled on its own later (it can show while its
+    // player is just out of the picture).
+    if (shape.shadow == BlobShadow::None || !c.castShadow || !haveGround) continue;
+    const float height = c.position.y - groundY;
+    if (height <= -0.5f || height >= 12.0f) continue;
+    const bool body = shape.shadow == BlobShadow::Body;
+    const float size = body ? std::max(0.9f, glm::length(glm::vec3(model[0])) * 2.2f) : 0.6f + height * 0.05f;
+    const float alpha = std::clamp(1.0f - height / 12.0f, 0.0f, 1.0f);
+    const glm::mat4 sm = glm::translate(glm::mat4(1.0f), {c.position.x, groundY + 0.02f, c.position.z}) *
+                         glm::scale(glm::mat4(1.0f), {size, 1, size * (body ? 0.8f : 1.0f)});
+    shadows.push_back({plane, kShadowBlend, white, {sm, glm::vec4(1), glm::vec4(alpha, 0, 0, 0)}, {}, 0, false});
+  }
+}
+
+void SceneRenderer::Impl::keepVisible(const View& view) {
   // On-screen diameters under which the coarse and the coarsest meshes are drawn.
   constexpr float kFarBelowPixels = 28.0f, kTinyBelowPixels = 10.0f;
-
-  for (MeshRenderer* r : renderers) {
-    if (!r->enabled()) continue;
-    int mesh = m.meshOf(r->mesh);
-    const Transform& t = r->transform();
-    glm::mat4 model = t.localToWorld();
-    const Material& mat = r->material;
-    const Impl::MeshRange& shape = m.meshes[mesh];
-    glm::vec4 params(1.0f, shape.doubleSided ? 1.0f : 0.0f, 0.0f, 0.0f);
-    int blend = 0;
-    GLuint tex = m.textureOf(mesh == fieldMesh && mat.texture.empty() ? "grass" : mat.texture);
-    const float phase = static_cast<float>(r->gameObject().handle().index % 97) * 0.37f;
-    if (m.meshes[mesh].shading == Shading::Additive) {
-      blend = 2;
-      if (mesh == m.meshIndex.at(meshes::kFlame)) {
-        const float tt = static_cast<float>(time) * 1.0f + phase;
-        model = model * glm::scale(glm::mat4(1.0f), {1 + 0.12f * std::sin(tt * 23), 1 + 0.22f * std::sin(tt * 17 + 1),
-                                                     1 + 0.12f * std::sin(tt * 19 + 2)});
-        if (mat.texture.empty()) tex = m.textureOf("flame");
-      } else {
-        // A burst expands and fades, then the next one goes off.
-        const float e = static_cast<float>(std::fmod(time * 0.55 + phase, 1.0));
-        model = model * glm::scale(glm::mat4(1.0f), glm::vec3(0.25f + 1.1f * std::sqrt(e)));
-        params.x = std::pow(1.0f - e, 1.5f) * 1.6f;
-      }
-    }
-    if (mesh == fieldMesh) {
-      params.z = glm::length(glm::vec3(model[0]));
-      params.w = glm::length(glm::vec3(model[2]));
-    }
-    // Soft blob shadows under players and the disc (tested for sight on their own: a shadow can
-    // show while its player is just out of the picture).
-    if (r->castShadow && haveGround && (mesh == torsoMesh || mesh == discMesh)) {
-      const glm::vec3 p = t.position();
-      const float height = p.y - groundY;
-      if (height > -0.5f && height < 12.0f) {
-        const float size = mesh == torsoMesh ? std::max(0.9f, glm::length(glm::vec3(model[0])) * 2.2f) : 0.6f + height * 0.05f;
-        const float alpha = std::clamp(1.0f - height / 12.0f, 0.0f, 1.0f);
-        const glm::vec3 at{p.x, groundY + 0.02f, p.z};
-        if (visible(at, size * 0.71f)) {
-          glm::mat4 sm = glm::translate(glm::mat4(1.0f), at) *
-                         glm::scale(glm::mat4(1.0f), {size, 1, size * (mesh == torsoMesh ? 0.8f : 1.0f)});
-          m.items.push_back({1, planeMesh, m.white, {sm, glm::vec4(1), glm::vec4(alpha, 0, 0, 0)}});
-        }
-      }
-    }
-    const Impl::MeshRange& range = m.meshes[mesh];
+  items.clear();
+  for (const Candidate& s : shadows) {
+    const glm::vec3 at{s.inst.model[3]};
+    if (view.visible(at, glm::length(glm::vec3(s.inst.model[0])) * 0.71f))
+      items.push_back({s.blend, s.mesh, s.texture, s.inst});
+  }
+  shadows.clear();
+  for (const Candidate& c : candidates) {
+    const MeshRange& range = meshes[c.mesh];
+    const glm::mat4& model = c.inst.model;
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
     const glm::vec3 centre{model * glm::vec4(range.centre, 1.0f)};
     const float radius = range.radius * scale;
-    if (!visible(centre, radius)) continue;
-    const float pixels = 2.0f * radius * pixelsPerUnit / std::max(glm::length(centre - camPos), 1e-3f);
+    if (!view.visible(centre, radius)) continue;
+    const float pixels = 2.0f * radius * view.pixelsPerUnit / std::max(glm::length(centre - view.camPos), 1e-3f);
+    int mesh = c.mesh;
     if (range.tiny >= 0 && pixels < kTinyBelowPixels) mesh = range.tiny;
     else if (range.far >= 0 && pixels < kFarBelowPixels) mesh = range.far;
-    m.items.push_back({blend, mesh, tex, {model, mat.color, params}});
+    items.push_back({c.blend, mesh, c.texture, c.inst});
+    ++lastObjects;
   }
-  for (const DrawItem& it : m.items) m.lastObjects += it.blend != 1;
-  std::sort(m.items.begin(), m.items.end(), [](const DrawItem& a, const DrawItem& b) {
+}
+
+void SceneRenderer::Impl::sortItems() {
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.blend != b.blend) return a.blend < b.blend;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.texture < b.texture;
   });
+}
 
-  m.batch.clear();
-  for (const DrawItem& it : m.items) m.batch.push_back(it.inst);
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+void SceneRenderer::Impl::setBlend(int blend) {
+  glDepthMask(blend == kOpaque ? GL_TRUE : GL_FALSE);
+  if (blend == kOpaque) glDisable(GL_BLEND);
+  else glEnable(GL_BLEND);
+  if (blend == kShadowBlend) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    return;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  if (blend == kTranslucent) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  else if (blend == kAdditive) glBlendFunc(GL_ONE, GL_ONE);
+}
+
+int SceneRenderer::Impl::modeOf(const DrawItem& it) const {
+  const Shading shading = meshes[it.mesh].shading;
+  if (it.blend == kShadowBlend) return kShadow;
+  if (it.blend == kTranslucent) return kGlow;
+  if (shading == Shading::Field) return kField;
+  if (shading == Shading::Boards) return kBoards;
+  if (shading == Shading::Stand) return kStand;
+  if (shading == Shading::Additive) return kGlow;
+  return kLit;
+}
+
+// Instanced draws, one per run of items with the same blend, mesh and texture; the sky goes in
+// after the opaque ones.
+void SceneRenderer::Impl::submit() {
+  batch.clear();
+  for (const DrawItem& it : items) batch.push_back(it.inst);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
   // Fresh storage of exactly this frame's size: a software driver clears whatever it allocates.
-  glBufferData(GL_ARRAY_BUFFER, m.batch.size() * sizeof(Instance), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, m.batch.size() * sizeof(Instance), m.batch.data());
+  glBufferData(GL_ARRAY_BUFFER, batch.size() * sizeof(Instance), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, batch.size() * sizeof(Instance), batch.data());
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -603,107 +709,92 @@ void SceneRenderer::draw(const World& world, const Viewport& vp, double time, gl
   glFrontFace(GL_CW);  // the z mirror of the view turns the meshes' counter-clockwise faces around
   int currentBlend = -1;
   bool skyDrawn = false;
-  for (size_t i = 0; i < m.items.size();) {
+  for (size_t i = 0; i < items.size();) {
     size_t j = i + 1;
-    while (j < m.items.size() && m.items[j].blend == m.items[i].blend && m.items[j].mesh == m.items[i].mesh &&
-           m.items[j].texture == m.items[i].texture)
+    while (j < items.size() && items[j].blend == items[i].blend && items[j].mesh == items[i].mesh &&
+           items[j].texture == items[i].texture)
       ++j;
-    const DrawItem& it = m.items[i];
-    const auto& range = m.meshes[it.mesh];
+    const DrawItem& it = items[i];
+    const MeshRange& range = meshes[it.mesh];
     if (it.blend != currentBlend) {
-      if (it.blend > 0 && !skyDrawn) {
+      if (it.blend != kOpaque && !skyDrawn) {
         drawSky();
         skyDrawn = true;
       }
-      currentBlend = it.blend;
-      if (it.blend == 0) {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-      } else if (it.blend == 1) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
-      } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-      }
+      setBlend(currentBlend = it.blend);
     }
-    int mode = kLit;
-    if (it.blend == 1) mode = kShadow;
-    else if (range.shading == Shading::Field) mode = kField;
-    else if (range.shading == Shading::Boards) mode = kBoards;
-    else if (range.shading == Shading::Stand) mode = kStand;
-    else if (range.shading == Shading::Additive) mode = kGlow;
-    m.use(mode);
-    if (range.doubleSided || it.blend != 0) glDisable(GL_CULL_FACE);
+    use(modeOf(it));
+    if (range.doubleSided || it.blend != kOpaque) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     glBindTexture(GL_TEXTURE_2D, it.texture);
-    m.setupInstanceAttributes(i);
-    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                                      reinterpret_cast<void*>(range.firstIndex * sizeof(uint32_t)),
-                                      static_cast<GLsizei>(j - i), range.baseVertex);
-    ++m.lastCalls;
+    setupInstanceAttributes(i);
+    glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(range.firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(j - i));
+    ++lastCalls;
     i = j;
   }
-
   if (!skyDrawn) drawSky();
+}
 
-  // Lines: camera-facing ribbons; u runs along the line in widths, shifted by "_Offset".
-  glBindVertexArray(m.lineVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.lineVbo);
+// Lines: camera-facing ribbons; u runs along the line in widths, shifted by "_Offset".
+void SceneRenderer::Impl::drawLines(const World& world, glm::vec3 camPos) {
+  glBindVertexArray(lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  m.use(kGlow);
-  m.lineVertices.clear();
-  m.lines.clear();
-  for (LineRenderer* line : world.findObjectsOfType<LineRenderer>()) {
-    if (!line->enabled() || line->points.size() < 2) continue;
-    const auto& pts = line->points;
-    const size_t n = std::min(pts.size(), kMaxLineVertices / 2);
-    const size_t first = m.lineVertices.size();
-    const float offset = line->material.getFloat("_Offset", 0.0f);
-    float along = 0;
-    const float wRef = std::max(0.01f, (line->startWidth + line->endWidth) * 0.5f);
-    for (size_t k = 0; k < n; ++k) {
-      const glm::vec3 p = pts[k];
-      const glm::vec3 tangent = pts[std::min(k + 1, n - 1)] - pts[k > 0 ? k - 1 : 0];
-      glm::vec3 side = glm::cross(tangent, camPos - p);
-      side = glm::dot(side, side) > 1e-10f ? glm::normalize(side) : glm::vec3(1, 0, 0);
-      const float f = n > 1 ? static_cast<float>(k) / (n - 1) : 0.0f;
-      const float w = glm::mix(line->startWidth, line->endWidth, f) * 0.5f;
-      if (k > 0) along += glm::length(pts[k] - pts[k - 1]);
-      const float u = along / (wRef * 2.0f) - offset;
-      m.lineVertices.push_back({p - side * w, {0, 1, 0}, {u, 0.0f}, glm::vec4(1)});
-      m.lineVertices.push_back({p + side * w, {0, 1, 0}, {u, 1.0f}, glm::vec4(1)});
-    }
-    glm::vec4 tint = line->material.color;
-    tint = glm::vec4(glm::vec3(tint) * tint.a, tint.a);  // premultiplied, like the texture
-    m.lines.push_back({static_cast<GLint>(first), static_cast<GLsizei>(m.lineVertices.size() - first), tint,
-                       m.textureOf(line->material.texture.empty() ? meshes::kLineTexture : line->material.texture)});
-  }
-  if (!m.lines.empty()) {
+  use(kGlow);
+  lineVertices.clear();
+  lines.clear();
+  for (LineRenderer* line : world.findObjectsOfType<LineRenderer>())
+    if (line->enabled() && line->points.size() >= 2) addLine(*line, camPos);
+  if (!lines.empty()) {
     // Every line in one upload: a buffer rewritten per line makes a software driver wait for the
     // draw that used it before.
-    glBufferData(GL_ARRAY_BUFFER, m.lineVertices.size() * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, m.lineVertices.size() * sizeof(Vertex), m.lineVertices.data());
+    glBufferData(GL_ARRAY_BUFFER, lineVertices.size() * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, lineVertices.size() * sizeof(Vertex), lineVertices.data());
   }
-  for (const Impl::Line& l : m.lines) {
+  for (const Line& l : lines) {
     constantInstance(l.tint, glm::vec4(1, 0, 0, 1));
     glBindTexture(GL_TEXTURE_2D, l.texture);
     glDrawArrays(GL_TRIANGLE_STRIP, l.first, l.count);
-    ++m.lastCalls;
+    ++lastCalls;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::Impl::addLine(const LineRenderer& line, glm::vec3 camPos) {
+  if (line.outlineColor.a > 0 && line.outlineWidth > 1.0f)
+    addRibbon(line, camPos, line.outlineWidth, premultiply(line.outlineColor), white);
+  addRibbon(line, camPos, 1.0f, premultiply(line.material.color),
+            textureOf(line.material.texture.empty() ? meshes::kLineTexture : line.material.texture));
+}
+
+void SceneRenderer::Impl::addRibbon(const LineRenderer& line, glm::vec3 camPos, float widthScale, glm::vec4 tint,
+                                    GLuint texture) {
+  const auto& pts = line.points;
+  const size_t n = std::min(pts.size(), kMaxLineVertices / 2);
+  const size_t first = lineVertices.size();
+  const float offset = line.material.getFloat("_Offset", 0.0f);
+  float along = 0;
+  const float wRef = std::max(0.01f, (line.startWidth + line.endWidth) * 0.5f);
+  for (size_t k = 0; k < n; ++k) {
+    const glm::vec3 p = pts[k];
+    const glm::vec3 tangent = pts[std::min(k + 1, n - 1)] - pts[k > 0 ? k - 1 : 0];
+    glm::vec3 side = glm::cross(tangent, camPos - p);
+    side = glm::dot(side, side) > 1e-10f ? glm::normalize(side) : glm::vec3(1, 0, 0);
+    const float f = n > 1 ? static_cast<float>(k) / (n - 1) : 0.0f;
+    const float w = glm::mix(line.startWidth, line.endWidth, f) * 0.5f * widthScale;
+    if (k > 0) along += glm::length(pts[k] - pts[k - 1]);
+    const float u = along / (wRef * 2.0f) - offset;
+    lineVertices.push_back({p - side * w, {0, 1, 0}, {u, 0.0f}, glm::vec4(1)});
+    lineVertices.push_back({p + side * w, {0, 1, 0}, {u, 1.0f}, glm::vec4(1)});
+  }
+  lines.push_back({static_cast<GLint>(first), static_cast<GLsizei>(lineVertices.size() - first), tint, texture});
 }
 
 }  // namespace sky

@@ -86,6 +86,23 @@ struct SpriteTex {
 
 glm::vec4 premultiply(glm::vec4 c) { return {glm::vec3(c) * c.a, c.a}; }
 
+bool sameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
+  return a.has_value() == b.has_value() && (!a || (a->min == b->min && a->max == b->max));
+}
+
+// Where a widget may draw: the intersection of the rectangles of its ancestors that clip their
+// children, or none when no ancestor clips.
+std::optional<Rect> clipOf(const Ui& ui, const GameObject& go) {
+  std::optional<Rect> clip;
+  for (const Transform* t = go.transform().parent(); t; t = t->parent()) {
+    const UIRect* rect = t->gameObject().getComponent<UIRect>();
+    if (!rect || !rect->clipChildren) continue;
+    const Rect r = ui.rectOf(t->gameObject());
+    clip = clip ? Rect{glm::max(clip->min, r.min), glm::min(clip->max, r.max)} : r;
+  }
+  return clip;
+}
+
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -118,16 +135,16 @@ struct UiRenderer::Impl {
     return sprites[key] = SpriteTex{gl::texture(*px), px->width, px->height, spriteBorder(key)};
   }
 
-  // A run of vertices drawn with one texture and one shader variant.
+  // A run of vertices drawn with one texture, one shader variant and one clip rectangle.
   struct Batch {
     GLuint tex;
     int kind;
     GLint first;
     GLsizei count;
-    std::optional<Rect> clip;  // reference-screen scissor of a clipping rectangle's children
+    std::optional<Rect> clip;  // reference screen; none: the whole viewport
   };
-  Viewport viewport{};
-  std::optional<Rect> currentClip;
+  std::optional<Rect> clip;  // of the quads being added
+  Viewport viewport;
   std::vector<Batch> batches;
   size_t bufferBytes = 0;
 
@@ -135,8 +152,8 @@ struct UiRenderer::Impl {
   void cut() {
     const size_t drawn = batches.empty() ? 0 : batches.back().first + batches.back().count;
     if (verts.size() > drawn)
-      batches.push_back({currentSprite, currentKind, static_cast<GLint>(drawn), static_cast<GLsizei>(verts.size() - drawn),
-                         currentClip});
+      batches.push_back(
+          {currentSprite, currentKind, static_cast<GLint>(drawn), static_cast<GLsizei>(verts.size() - drawn), clip});
   }
 
   // The whole frame's screens go up in one buffer upload, then draw batch by batch: a software
@@ -151,37 +168,37 @@ struct UiRenderer::Impl {
       glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, verts.data());
       int kind = -1;
       GLuint tex = 0;
+      const std::optional<Rect>* scissor = nullptr;
       for (const Batch& b : batches) {
-        scissor(b.clip);
         if (b.kind != kind) glUseProgram(programs[kind = b.kind]);
         if (b.tex != tex) glBindTexture(GL_TEXTURE_2D, tex = b.tex);
+        if (!scissor || !sameClip(*scissor, b.clip)) scissorTo(*(scissor = &b.clip));
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++calls;
       }
+      scissorTo(std::nullopt);
     }
     batches.clear();
     verts.clear();
-    scissor(std::nullopt);
   }
 
-  void scissor(const std::optional<Rect>& clip) {
-    if (!clip) {
-      glDisable(GL_SCISSOR_TEST);
+  // The scissor box of a clip rectangle on the reference screen, within the viewport.
+  void scissorTo(const std::optional<Rect>& r) const {
+    const Viewport& v = viewport;
+    if (!r) {
+      glScissor(v.x, v.y, v.width, v.height);
       return;
     }
-    const glm::vec2 k{viewport.width / Input::kScreenWidth, viewport.height / Input::kScreenHeight};
-    const glm::ivec2 p0 = glm::ivec2(glm::floor(clip->min * k)), p1 = glm::ivec2(glm::ceil(clip->max * k));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.x + p0.x, viewport.y + p0.y, std::max(0, p1.x - p0.x), std::max(0, p1.y - p0.y));
+    const glm::vec2 scale{v.width / Input::kScreenWidth, v.height / Input::kScreenHeight};
+    const glm::ivec2 lo = glm::round(glm::clamp(r->min, glm::vec2(0.0f), glm::vec2(Input::kScreenWidth, Input::kScreenHeight)) * scale);
+    const glm::ivec2 hi = glm::round(glm::clamp(r->max, glm::vec2(0.0f), glm::vec2(Input::kScreenWidth, Input::kScreenHeight)) * scale);
+    glScissor(v.x + lo.x, v.y + lo.y, std::max(hi.x - lo.x, 0), std::max(hi.y - lo.y, 0));
   }
 
-  // What the widgets drawn next are clipped to (none: the whole screen).
-  void setClip(const std::optional<Rect>& clip) {
-    const bool same = clip.has_value() == currentClip.has_value() &&
-                      (!clip || (clip->min == currentClip->min && clip->max == currentClip->max));
-    if (same) return;
+  void setClip(const std::optional<Rect>& r) {
+    if (sameClip(r, clip)) return;
     cut();
-    currentClip = clip;
+    clip = r;
   }
 
   // Starts a new batch when the texture or the shader variant changes.
@@ -234,7 +251,7 @@ bool UiRenderer::init(std::string* error) {
     return false;
   }
   for (int kind = 0; kind < 4; ++kind) {
-    const std::string head = "#version 330 core\n#define KIND " + std::to_string(kind) + "\n";
+    const std::string head = std::string(gl::kGlslHeader) + "#define KIND " + std::to_string(kind) + "\n";
     m.programs[kind] = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
     if (!m.programs[kind]) return false;
     glUseProgram(m.programs[kind]);
@@ -270,8 +287,6 @@ bool UiRenderer::init(std::string* error) {
 void UiRenderer::begin(const Viewport& vp) {
   Impl& m = *impl_;
   m.calls = 0;
-  m.viewport = vp;
-  m.currentClip.reset();
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -281,6 +296,9 @@ void UiRenderer::begin(const Viewport& vp) {
   glActiveTexture(GL_TEXTURE0);
   m.currentSprite = m.spriteOf("white").tex;
   m.currentKind = Impl::kSprite;
+  m.viewport = vp;
+  m.clip.reset();
+  glEnable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::end() {
@@ -389,7 +407,7 @@ glm::vec4 UiRenderer::takeVeil(const World& world) {
                             r.max.y >= Input::kScreenHeight - 0.5f;
     if (!image || text || (sl && sl->enabled()) || !fullScreen || (!img->sprite.empty() && img->sprite != "white") ||
         img->fillMethod != FillMethod::None || go->transform().eulerAngles().z != 0.0f ||
-        go->getComponentInParent<Button>())
+        go->getComponentInParent<Button>() || clipOf(ui, *go))
       break;
     const glm::vec4 c = premultiply(glm::clamp(img->color, glm::vec4(0.0f), glm::vec4(1.0f)));
     veil = c + veil * (1.0f - c.a);  // this layer over the ones before it
@@ -408,16 +426,10 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
   m.veiledWorld = nullptr;
   for (size_t i = m.veiled; i < m.order.size(); ++i) {
     GameObject* go = m.order[i];
-    Rect r = ui.rectOf(*go);
-    // Children of a clipping rectangle are drawn only inside it.
-    std::optional<Rect> clip;
-    for (const Transform* t = go->transform().parent(); t; t = t->parent())
-      if (const auto* ur = t->gameObject().getComponent<UIRect>(); ur && ur->clipChildren) {
-        const Rect c = ui.rectOf(t->gameObject());
-        clip = clip ? Rect{glm::max(clip->min, c.min), glm::min(clip->max, c.max)} : c;
-      }
-    if (clip && (clip->max.x <= clip->min.x || clip->max.y <= clip->min.y)) continue;
+    const std::optional<Rect> clip = clipOf(ui, *go);
+    if (clip && (clip->size().x <= 0 || clip->size().y <= 0)) continue;  // clipped away altogether
     m.setClip(clip);
+    Rect r = ui.rectOf(*go);
     // The look of the control a widget belongs to: pushed in while held, greyed when it cannot be used.
     glm::vec4 look(1.0f);
     if (const Button* b = go->getComponentInParent<Button>()) {
@@ -454,7 +466,7 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
       text(t->text, r, t->fontSize * (scale > 0 ? scale : 1.0f), greyed(t->color), t->align, t->bold, degrees);
     }
   }
-  m.setClip(std::nullopt);
+  m.setClip(std::nullopt);  // the front end's own overlays are not clipped
 }
 
 }  // namespace sky

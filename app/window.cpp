@@ -7,12 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "app/audio_output.h"
-#include "app/frame_renderer.h"
 #include "app/gl_window.h"
-#include "app/input_mapping.h"
-#include "app/overlays.h"
+#include "app/sdl_events.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 
@@ -62,6 +61,57 @@ class Rumble {
   uint64_t seen_ = 0;
 };
 
+// The runs that end by themselves, beside the plain loop: a screenshot after some frames, a
+// benchmark of frame times, a count of frames, or the game side saying it is done.
+class RunModes {
+ public:
+  explicit RunModes(const WindowOptions& o) : o_(o) { millis_.reserve(std::max(o.benchFrames, 0)); }
+  bool fixedFrames() const { return !o_.screenshot.empty() || o_.benchFrames > 0 || o_.frames >= 0; }
+
+  // After the frame is drawn, before the swap: an exit code once the run is over.
+  std::optional<int> afterDraw(const GlWindow& window, const GameHost& host, int frame, Clock::time_point frameStart) {
+    if (!o_.screenshot.empty()) {
+      if (frame < std::max(o_.frames >= 0 ? o_.frames : 30, 1)) return std::nullopt;
+      const bool ok = saveFrame(window, o_.screenshot);
+      if (ok) log::info(str("screenshot ", o_.screenshot, " after ", frame, " frames"));
+      return ok ? 0 : 1;
+    }
+    if (o_.benchFrames > 0) return benchFrame(window, host, frameStart);
+    if (o_.frames >= 0 && frame >= o_.frames) return 0;
+    if (o_.finished && o_.finished()) return 0;
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<int> benchFrame(const GlWindow& window, const GameHost& host, Clock::time_point frameStart) {
+    if (o_.measureFrame && !o_.measureFrame()) return std::nullopt;
+    glFinish();  // count the rendering itself, not only its submission
+    millis_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+    if (static_cast<int>(millis_.size()) < o_.benchFrames) return std::nullopt;
+    const FrameStats s = frameStats(millis_);
+    const glm::ivec2 d = window.drawableSize();
+    const SceneRenderer& scene = host.renderer().scene();
+    std::printf("%d frames at %dx%d: median %.2f ms, p99 %.2f ms, %.1f fps; %d objects, %d draw calls; peak memory %.0f MB\n",
+                o_.benchFrames, d.x, d.y, s.median, s.p99, s.fps, scene.drawnObjects(), scene.drawCalls(),
+                peakMegabytes());
+    std::fflush(stdout);
+    return 0;
+  }
+
+  const WindowOptions& o_;
+  std::vector<double> millis_;
+};
+
+HostHooks hooksOf(const WindowOptions& o) {
+  HostHooks h;
+  h.perFrame = o.perFrame;
+  h.onBack = o.onBack;
+  h.leavePlay = o.leavePlay;
+  h.pollToast = o.pollToast;
+  h.adverts = o.adverts;
+  return h;
+}
+
 }  // namespace
 
 FrameStats frameStats(std::vector<double> ms) {
@@ -77,184 +127,58 @@ FrameStats frameStats(std::vector<double> ms) {
   return s;
 }
 
+bool saveFrame(const GlWindow& window, const std::string& path) {
+  glm::ivec2 size;
+  const std::vector<unsigned char> px = window.readPixels(&size);
+  return writePng(path, px, size);
+}
+
 int runWindow(Engine& engine, const WindowOptions& o) {
   const Clock::time_point started = Clock::now();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is handled as the mouse
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   std::string error;
   std::unique_ptr<GlWindow> window = GlWindow::open(o.width, o.height, o.fullscreen, &error);
-  if (!window) {
+  RunModes modes(o);
+  GameHost host(engine, hooksOf(o), modes.fixedFrames());
+  if (!window || !host.init(&error)) {
     std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     return 2;
   }
-  FrameRenderer renderer;
-  if (!renderer.init(&error)) {
-    std::fprintf(stderr, "skydisc: %s\n", error.c_str());
-    return 2;
-  }
-  const bool fixedFrames = !o.screenshot.empty() || o.benchFrames > 0 || o.frames >= 0;
-  const int shotFrames = o.frames >= 0 ? o.frames : 30;
-  window->setVsync(!fixedFrames);
+  window->setVsync(!modes.fixedFrames());
   AudioOutput audio;
   audio.open();
   Rumble rumble;
-  PointerRouter router(engine);
-  Toasts toasts;
-  AdvertOverlay adverts;
-  SDL_FingerID finger = 0;
-  bool fingerDown = false, mouseDown = false, paused = false;
-
-  auto toReference = [&](glm::vec2 windowPoint, bool clamp) {
-    return windowToReference(windowPoint, window->windowSize(), window->drawableSize(), clamp);
-  };
-  auto press = [&](glm::vec2 p) {
-    if (!adverts.press(p)) router.down(p);
-  };
-  auto setPaused = [&](bool on) {
-    if (on == paused) return;
-    paused = on;
-    if (on) router.cancel();
-    engine.applicationPause(on);
-  };
-
-  std::vector<double> frameMillis;
-  frameMillis.reserve(std::max(o.benchFrames, 0));
-  double accumulator = 0;
+  SdlEvents pump;
+  std::vector<HostEvent> events;
   Clock::time_point last = Clock::now();
-  int frame = 0;
-  bool firstFrameLogged = false;
-  for (;;) {
+  for (int frame = 0;;) {
     const Clock::time_point frameStart = Clock::now();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          return 0;  // every change is saved as it happens: nothing to wait for
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) setPaused(true);
-          if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-              e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-            setPaused(false);
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && router.owner() != PointerRouter::Owner::None) {
-            router.cancel();
-            mouseDown = fingerDown = false;
-          }
-          break;
-        case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
-        case SDL_KEYDOWN:
-          if (e.key.repeat) break;
-          if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-            if (adverts.full())
-              adverts.press(AdvertOverlay::closeRect().center());
-            else if (o.onBack)
-              o.onBack();
-          } else if (e.key.keysym.sym == SDLK_F11) {
-            window->toggleFullscreen();
-          }
-          break;
-        // Touch also produces mouse events marked SDL_TOUCH_MOUSEID: skipped, so each touch counts once.
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown) break;
-          if (auto p = toReference({e.button.x, e.button.y}, false)) {
-            mouseDown = true;
-            press(*p);
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-          if (auto p = toReference({e.motion.x, e.motion.y}, true)) router.move(*p);
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
-          mouseDown = false;
-          if (auto p = toReference({e.button.x, e.button.y}, true)) router.up(*p);
-          break;
-        case SDL_FINGERDOWN:
-          if (fingerDown || mouseDown) break;  // the first finger is the pointer
-          if (auto p = toReference(glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(window->windowSize()), false)) {
-            finger = e.tfinger.fingerId;
-            fingerDown = true;
-            press(*p);
-          }
-          break;
-        case SDL_FINGERMOTION:
-          if (!fingerDown || e.tfinger.fingerId != finger) break;
-          if (auto p = toReference(glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(window->windowSize()), true))
-            router.move(*p);
-          break;
-        case SDL_FINGERUP:
-          if (!fingerDown || e.tfinger.fingerId != finger) break;
-          fingerDown = false;
-          if (auto p = toReference(glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(window->windowSize()), true))
-            router.up(*p);
-          break;
-        default: break;
-      }
-    }
-    if (paused && !fixedFrames) {
-      SDL_WaitEventTimeout(nullptr, 100);
+    events.clear();
+    const SdlEvents::Requests asked = pump.pump(window->windowSize(), window->drawableSize(), events);
+    if (asked.quit) return 0;  // every change is saved as it happens: nothing to wait for
+    if (asked.toggleFullscreen) window->toggleFullscreen();
+    host.poll(events);
+    if (host.inBackground() && !modes.fixedFrames()) {
+      SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw behind other windows
       last = Clock::now();
       continue;
     }
-
-    // One fixed engine step per 1/60 s of real time; a long stall is clamped, not caught up.
-    const Clock::time_point now = Clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
-    int steps = 1;
-    if (!fixedFrames) {
-      accumulator += std::min(dt, 0.25);
-      steps = 0;
-      while (accumulator >= Time::kFixedStep && steps < 4) {
-        accumulator -= Time::kFixedStep;
-        ++steps;
-      }
-      if (steps == 4) accumulator = 0;
-    }
-    for (int s = 0; s < steps; ++s) {
-      if (o.perFrame) o.perFrame(engine);
-      engine.step();
-    }
     const double wall = secondsSince(started);
-    if (o.pollToast)
-      if (std::string t = o.pollToast(); !t.empty()) toasts.show(std::move(t), wall);
-    adverts.update(o.adverts, wall);
+    const int steps = host.advance(std::chrono::duration<double>(frameStart - last).count(), wall);
+    last = frameStart;
     audio.sync(engine);
     rumble.follow(engine.audio().vibrations());
-
-    renderer.draw(engine, window->drawableSize(), fixedFrames ? engine.time().unscaledTime : wall, router.pressedControl(),
-                  toasts, adverts);
-    ++frame;
-    if (!o.screenshot.empty() && frame >= std::max(shotFrames, 1)) {
-      glm::ivec2 size;
-      const std::vector<unsigned char> px = window->readPixels(&size);
-      const bool ok = writePng(o.screenshot, px, size);
-      if (ok) log::info(str("screenshot ", o.screenshot, " (", size.x, "x", size.y, ") after ", frame, " frames"));
-      return ok ? 0 : 1;
-    }
-    if (o.benchFrames > 0 && (!o.measureFrame || o.measureFrame())) {
-      glFinish();  // count the rendering itself, not only its submission
-      frameMillis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
-    }
+    host.present(window->drawableSize(), modes.fixedFrames() ? engine.time().unscaledTime : wall);
+    if (std::optional<int> done = modes.afterDraw(*window, host, ++frame, frameStart)) return *done;
     window->swap();
-    if (!firstFrameLogged) {
-      firstFrameLogged = true;
+    if (frame == 1) {
       const double ms = secondsSince(started) * 1000.0;
       log::info(str("first frame after ", static_cast<int>(ms), " ms"));
       if (o.benchFrames > 0) std::printf("start to first frame: %.0f ms\n", ms);
     }
-    if (o.benchFrames > 0 && static_cast<int>(frameMillis.size()) >= o.benchFrames) {
-      const FrameStats s = frameStats(frameMillis);
-      const glm::ivec2 d = window->drawableSize();
-      std::printf("%d frames at %dx%d: median %.2f ms, p99 %.2f ms, %.1f fps; %d objects, %d draw calls; peak memory %.0f MB\n",
-                  o.benchFrames, d.x, d.y, s.median, s.p99, s.fps, renderer.scene().drawnObjects(),
-                  renderer.scene().drawCalls(), peakMegabytes());
-      std::fflush(stdout);
-      return 0;
-    }
-    if (o.benchFrames <= 0 && o.screenshot.empty() && o.frames >= 0 && frame >= o.frames) return 0;
-    if (!fixedFrames && steps == 0) SDL_Delay(1);  // without vsync, do not spin
+    if (host.idle()) SDL_WaitEventTimeout(nullptr, 100);  // the pause panel waits for a press
+    else if (!modes.fixedFrames() && steps == 0) SDL_Delay(1);  // without vsync, do not spin
   }
 }
 

@@ -1,19 +1,19 @@
-// The game window: SDL2 + OpenGL front end over the headless engine. One fixed-step engine frame per
-// display frame, letterboxed portrait picture, mouse and touch as the primary pointer, synthesised
-// sound, advert overlays and toasts, the pause hook on minimise, screenshot and benchmark modes.
+// The game window: the SDL2 + OpenGL desktop platform under the game host (app/game_host.h). Each
+// display frame pumps SDL's events into the host, advances it, feeds the sound device and the
+// rumble, presents and swaps; screenshot, benchmark and counted-frame runs are modes beside that
+// loop.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace adnet {
-class Network;
-}
+#include "app/game_host.h"
 
 namespace sky {
 
 class Engine;
+class GlWindow;
 
 struct WindowOptions {
   int width = 540, height = 960;
@@ -21,8 +21,13 @@ struct WindowOptions {
   bool autoplay = false;  // a demo: perFrame drives the game (the bot)
   // Called before every engine step (the bot feeds the pointer here).
   std::function<void(Engine&)> perFrame;
-  // The phone's back button (Escape): backs out of the current popup or screen.
-  std::function<void()> onBack;
+  // The phone's back button (Escape): backs out of the current popup or screen, or asks for the
+  // pause in play.
+  std::function<BackOutcome()> onBack;
+  // The pause panel's MENU: leaves the play for the menu.
+  std::function<void()> leavePlay;
+  // Checked after every frame: true ends the run (0), as when the demo has played its matches.
+  std::function<bool()> finished;
   // A toast not shown yet, or empty.
   std::function<std::string()> pollToast;
   // The advertising stand-in whose shown adverts and banners are drawn (may be null).
@@ -37,6 +42,9 @@ struct WindowOptions {
 // Runs until the window closes (0), or the screenshot or benchmark is done. 2 when the window,
 // the GL context or the font cannot be had (with a message on stderr).
 int runWindow(Engine& engine, const WindowOptions& options);
+
+// Writes the picture last drawn into the window as a PNG; false with a log line on failure.
+bool saveFrame(const GlWindow& window, const std::string& path);
 
 // Frame-time figures of a benchmark run, in milliseconds.
 struct FrameStats {

@@ -48,6 +48,8 @@ class AutoplayBot {
   // A penalty game after every `k` matches (0: never).
   void setPenaltyEvery(int k) { penaltyEvery_ = k; }
   bool penaltyDue() const { return penaltyEvery_ > 0 && matchesSeen_ / penaltyEvery_ > penaltiesSeen_; }
+  // Match results that have come on screen so far.
+  int matchesSeen() const { return matchesSeen_; }
 
   // Controls pressed so far, and throws made.
   int presses() const { return presses_; }

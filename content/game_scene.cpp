@@ -163,7 +163,9 @@ Aim buildAimCurve(sky::World& w, const Tuning& t) {
   auto& curve = w.createObject("Trajectory");
   auto* line = curve.addComponent<sky::LineRenderer>();
   line->material.texture = mesh::kLineTexture;
-  line->material.color = {1.0f, 0.95f, 0.6f, 1.0f};
+  line->material.color = {1.0f, 0.86f, 0.15f, 1.0f};  // warm yellow over a dark border: reads on grass
+  line->outlineColor = {0.04f, 0.07f, 0.12f, 0.5f};
+  line->outlineWidth = 1.35f;
   line->material.setFloat("_Offset", 1.0f);
   auto* ts = curve.addComponent<TrajectoryScript>();
   ts->SEGMENT_COUNT = t.trajectory.SEGMENT_COUNT;

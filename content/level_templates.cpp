@@ -2,6 +2,7 @@
 
 #include "content/animation_sets.h"
 #include "content/humanoid.h"
+#include "content/play_marks.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
@@ -59,18 +60,12 @@ sky::GameObject& buildLevel(sky::World& w, int zones, const ContentData& data) {
     spawn->StartPoints.emplace_back(&s.transform());
     spawn->EndPoints.emplace_back(&e.transform());
   }
+  addReceiverMarker(w, level);
   return level;
 }
 
 sky::GameObject& buildZone(sky::World& w, const ZoneSetup& setup, const Tuning& t) {
   auto& zone = w.createObject(setup.name);
-  auto& marker = w.createObject("ZoneMarker", &zone.transform());
-  marker.transform().setLocalPosition({0.0f, 0.02f, 0.0f});
-  marker.transform().setLocalScale({12.0f, 1.0f, 12.0f});
-  auto* ring = marker.addComponent<sky::MeshRenderer>();
-  ring->mesh = sky::meshes::kRing;
-  ring->material.color = {1.0f, 1.0f, 1.0f, 0.35f};
-  ring->castShadow = false;
   for (size_t i = 0; i < setup.opponents.size(); ++i) buildOpponent(w, zone, setup.opponents[i], static_cast<int>(i), t);
   if (setup.goal) {
     auto& goal = w.createObject("Goal", &zone.transform());
@@ -97,6 +92,7 @@ sky::GameObject& buildOpponent(sky::World& w, sky::GameObject& zone, const Oppon
   look.skin = humanoid::skinTone(index * 2 + 1);
   look.gloves = setup.isGoalKeeper;
   look.cap = setup.isGoalKeeper;
+  look.shorts = enemyAccent(setup.type) * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f);  // how he moves, at a glance
   humanoid::Body body = humanoid::build(w, go, look, t.field.handHeight);
   // The body collider comes first: it is the one the opponent switches off after a keeper's catch.
   auto* solid = go.addComponent<sky::SphereCollider>();
@@ -114,6 +110,7 @@ sky::GameObject& buildOpponent(sky::World& w, sky::GameObject& zone, const Oppon
   ai->Hand = body.hand;
   ai->MaterialRenderer = body.jersey;
   ai->JerseyArray = humanoid::jerseys(true);
+  addOpponentMarks(w, go, t.field.handHeight);
   return go;
 }
 

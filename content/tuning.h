@@ -23,15 +23,15 @@ struct ThrowTuning {
 
 struct TrajectoryTuning {
   float SEGMENT_COUNT = 50.0f;
-  float LineWidth = 0.3f;
+  float LineWidth = 0.42f;
   float ScrollSpeed = 2.5f;
 };
 
 struct CameraTuning {
   IdleSettings idle{0.6f, {0.0f, 3.4f, -7.5f}};
   AimSettings aim{-2.5f, 1.8f, 0.5f, 1.0f, 1.0f};
-  FlyingSettings flying{{0.0f, 3.0f, -7.0f}};
-  GameOverSettings gameOver{1.2f, {0.0f, 4.5f, -9.0f}};
+  FlyingSettings flying{{0.0f, 4.2f, -7.0f}};  // over the thrower, who then leaves the picture quickly
+  GameOverSettings gameOver{1.2f, {0.0f, 6.0f, -8.0f}};  // high enough that the point screen leaves him in sight
   float fieldOfView = 60.0f;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/files/write_file.h"
 #include "engine/formats/nrbf.h"
 #include "engine/log/log.h"
+#include "engine/prefs/storage_hook.h"
 #include "services/game_constants_pellmark.h"
 #include "services/json_record.h"
 
@@ -77,7 +78,11 @@ void GameDataHandler::SetLocalData(const std::string& filePath, const std::optio
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   std::string why;
-  if (!sky::files::replaceWhole(target, bytes, &why)) sky::log::error(sky::str("local data file: ", why));
+  if (!sky::files::replaceWhole(target, bytes, &why)) {
+    sky::log::error(sky::str("local data file: ", why));
+    return;
+  }
+  sky::storageWritten();
 }
 
 void GameDataHandler::CheckInItSave() {

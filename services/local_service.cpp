@@ -10,8 +10,10 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/files/read_file.h"
 #include "engine/log/log.h"
 #include "services/date_time.h"
+#include "services/web_root.h"
 
 namespace services {
 namespace {
@@ -76,6 +78,29 @@ class BoundedPool final : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
+constexpr std::uintmax_t kMaxPageFile = 64u << 20;
+
+// The browser page's files. Cross-origin isolation lets the page share memory with its worker
+// threads; no-cache makes a rebuilt page load at once.
+void servePage(httplib::Server& server, const std::filesystem::path& root) {
+  server.Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
+    const std::optional<std::filesystem::path> file = webRootFile(root, req.path);
+    sky::files::FileRead read;
+    if (file) read = sky::files::readRegular(*file, kMaxPageFile);
+    if (!read.ok) {
+      res.status = 404;
+      res.set_content("not found\n", "text/plain");
+      return;
+    }
+    res.set_header("Cross-Origin-Opener-Policy", "same-origin");
+    res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+    res.set_header("Cross-Origin-Resource-Policy", "same-origin");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(std::move(read.bytes), std::string(webContentType(*file)));
+  });
+}
+
 }  // namespace
 
 LocalService::LocalService() = default;
@@ -104,10 +129,12 @@ bool LocalService::start(int port) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  server->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kProbePage, "text/html"); });
+  if (webRoot_.empty())
+    server->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kProbePage, "text/html"); });
   server->Get("/time.php", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(formatTimeText(DateTime::utcNow()), "text/plain");
   });
+  if (!webRoot_.empty()) servePage(*server, webRoot_);
   int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) {
     sky::log::error(sky::str("local service: cannot listen on 127.0.0.1:", port));
@@ -134,7 +161,7 @@ bool LocalService::running() const { return server_ && server_->is_running(); }
 
 std::string LocalService::url(const std::string& path) const { return sky::str("http://127.0.0.1:", port_, path); }
 
-int serveLocalUntilSignalled(int port) {
+int serveLocalUntilSignalled(int port, const std::filesystem::path& webRoot) {
   // Block the signals first, so the server's threads inherit the mask and sigwait gets them.
   sigset_t set;
   sigemptyset(&set);
@@ -142,6 +169,14 @@ int serveLocalUntilSignalled(int port) {
   sigaddset(&set, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   LocalService service;
+  if (!webRoot.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(webRoot, ec)) {
+      sky::log::error(sky::str("local service: the web root ", webRoot.string(), " is not a folder"));
+      return 1;
+    }
+    service.setWebRoot(webRoot);
+  }
   if (port <= 0 || !service.start(port)) {
     sky::log::error(sky::str("local service: cannot serve on port ", port));
     return 1;

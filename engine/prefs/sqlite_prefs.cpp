@@ -10,6 +10,7 @@
 
 #include "engine/log/log.h"
 #include "engine/prefs/cached_prefs.h"
+#include "engine/prefs/storage_hook.h"
 
 namespace sky {
 namespace {
@@ -104,7 +105,9 @@ class SqlitePrefs final : public detail::CachedPrefs {
       return;
     }
     if (upsert(key, value)) {
-      if (!inBatch() && !unsaved_.empty()) saveUnsaved();
+      if (inBatch()) return;
+      storageWritten();
+      if (!unsaved_.empty()) saveUnsaved();
       return;
     }
     log::error(str("prefs: could not store \"", key, "\": ", sqlite3_errmsg(db_)));
@@ -130,6 +133,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     if (batchOpen_) {
       batchOpen_ = false;
       if (exec(commit_.stmt, "commit a batch")) {
+        storageWritten();
         batchKeys_.clear();
         if (!unsaved_.empty()) saveUnsaved();
         return;
@@ -184,6 +188,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
       if (!sqlite3_get_autocommit(db_)) exec(rollback_.stmt, "roll back the unsaved values");
       return false;
     }
+    storageWritten();
     log::info(str("prefs: saved ", unsaved_.size(), " values that had failed to save"));
     unsaved_.clear();
     return true;

@@ -36,12 +36,14 @@ class MeshRenderer : public Component {
 };
 
 // A polyline in world coordinates, drawn as a camera-facing ribbon whose texture scrolls with the
-// material float "_Offset".
+// material float "_Offset", optionally over a wider plain border ribbon so it reads on any ground.
 class LineRenderer : public Component {
  public:
   std::vector<glm::vec3> points;
   float startWidth = 0.1f, endWidth = 0.1f;
   Material material;
+  glm::vec4 outlineColor{0.0f};  // the border's colour (alpha 0: no border)
+  float outlineWidth = 1.0f;     // the border ribbon's width as a multiple of the line's
   void setPositions(const std::vector<glm::vec3>& p) { points = p; }
   int positionCount() const { return static_cast<int>(points.size()); }
 };

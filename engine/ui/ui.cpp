@@ -113,10 +113,18 @@ std::vector<GameObject*> Ui::drawOrder() const {
   return out;
 }
 
+// Outside a rectangle that clips its children, a child is neither drawn nor pressed.
+static bool insideClips(const Ui& ui, const GameObject& go, glm::vec2 p) {
+  for (const Transform* t = go.transform().parent(); t; t = t->parent())
+    if (const UIRect* r = t->gameObject().getComponent<UIRect>(); r && r->clipChildren && !ui.rectOf(t->gameObject()).contains(p))
+      return false;
+  return true;
+}
+
 GameObject* Ui::hitTest(glm::vec2 p) const {
   GameObject* hit = nullptr;
   for (GameObject* go : drawOrder())
-    if (isRaycastTarget(*go) && rectOf(*go).contains(p)) hit = go;
+    if (isRaycastTarget(*go) && rectOf(*go).contains(p) && insideClips(*this, *go, p)) hit = go;
   return hit;
 }
 

@@ -9,8 +9,9 @@
 
 #include "app/frame_renderer.h"
 #include "app/gl_window.h"
-#include "content/screen_kit.h"
-#include "engine/core/world.h"
+#include "engine/render/meshes.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "demo_scene.h"
 #include "engine/log/log.h"
 
@@ -43,10 +44,10 @@ class RenderSmoke : public ::testing::Test {
     window_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  Picture render(sky::World& world, const std::string& file) {
+  Picture render(sky::World& world, const std::string& file, const sky::PausePanel* pause = nullptr) {
     sky::Toasts toasts;
     sky::AdvertOverlay adverts;
-    for (int i = 0; i < 2; ++i) renderer_->draw(world, window_->drawableSize(), 1.0, nullptr, toasts, adverts);
+    for (int i = 0; i < 2; ++i) renderer_->draw(world, window_->drawableSize(), 1.0, nullptr, toasts, adverts, pause);
     Picture p;
     p.rgba = window_->readPixels(&p.size);
     const auto dir = std::filesystem::temp_directory_path() / "skydisc_test_app";
@@ -109,20 +110,93 @@ TEST_F(RenderSmoke, MenuShowsItsTextAndControls) {
   EXPECT_LT(std::abs(greyed.r - greyed.g) + std::abs(greyed.g - greyed.b), 40);
 }
 
-// A strip taller than its clipping window shows only inside the window; unclipped, it spills.
-TEST_F(RenderSmoke, ClippingRectangleKeepsItsChildrenInside) {
-  for (bool clip : {true, false}) {
-    sky::World world;
-    auto& canvas = kit::canvas(world, "Canvas", 0);
-    auto& window = kit::rect(world, canvas, "Window", {0.5f, 0.5f}, {0, 0}, {200, 200});
-    window.getComponent<sky::UIRect>()->clipChildren = clip;
-    kit::image(kit::rect(world, window, "Strip", {0.5f, 0.5f}, {0, 0}, {200, 800}), "white", {1, 0, 0, 1});
-    const Picture p = render(world, clip ? "clipped.png" : "unclipped.png");
-    const glm::ivec3 inside = p.at(540 / 2, 960 / 2), outside = p.at(540 / 2, 960 / 2 - 150);  // 300 reference pixels up
-    EXPECT_GT(inside.r, 200);
-    EXPECT_LT(inside.g, 60);
-    EXPECT_EQ(outside.r > 200 && outside.g < 60, !clip) << (clip ? "clipped" : "unclipped");
-  }
+// A widget that clips its children: a tall strip in a box shows only inside the box, and a clip
+// inside a clip shows only where both rectangles overlap.
+TEST_F(RenderSmoke, ClippedChildrenDrawOnlyInsideTheirRectangles) {
+  auto build = [](sky::World& w, bool clip) {
+    auto& canvas = w.createObject("Canvas");
+    canvas.addComponent<sky::Canvas>();
+    auto rect = [&](const char* name, sky::GameObject& parent, glm::vec2 at, glm::vec2 size, glm::vec4 colour) -> sky::GameObject& {
+      auto& go = w.createObject(name, &parent.transform());
+      auto* r = go.addComponent<sky::UIRect>();
+      r->sizeDelta = size;
+      go.transform().setLocalPosition({at.x, at.y, 0});
+      go.addComponent<sky::Image>()->color = colour;
+      return go;
+    };
+    // The box spans reference x 340..740, y 760..1160; the strip runs far above and below it.
+    auto& box = rect("Box", canvas, {0, 0}, {400, 400}, {0.1f, 0.1f, 0.2f, 1});
+    box.getComponent<sky::UIRect>()->clipChildren = clip;
+    rect("Strip", box, {0, 0}, {100, 1400}, {1, 0, 0, 1});
+    // A second clip, x 540..940 (its right half outside the box): its child shows on x 540..740.
+    auto& inner = rect("Inner", box, {200, -100}, {400, 100}, {0, 0, 0, 0});
+    inner.getComponent<sky::UIRect>()->clipChildren = clip;
+    rect("Bar", inner, {0, 0}, {1000, 60}, {0, 1, 0, 1});
+  };
+  sky::World clipped, open;
+  build(clipped, true);
+  build(open, false);
+  const Picture a = render(clipped, "clipped.png"), b = render(open, "unclipped.png");
+  // Picture pixels are half the reference units, rows from the top.
+  auto at = [](const Picture& p, float x, float y) { return p.at(static_cast<int>(x / 2), static_cast<int>((1920 - y) / 2)); };
+  auto red = [](glm::ivec3 c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+  auto green = [](glm::ivec3 c) { return c.g > 200 && c.r < 60 && c.b < 60; };
+  EXPECT_TRUE(red(at(a, 540, 1100)) && red(at(a, 540, 800))) << "inside the box";
+  EXPECT_FALSE(red(at(a, 540, 1200)) || red(at(a, 540, 700))) << "above and below the box";
+  EXPECT_TRUE(red(at(b, 540, 1200)) && red(at(b, 540, 700))) << "without the flag the strip spills";
+  EXPECT_TRUE(green(at(a, 700, 860)));
+  EXPECT_FALSE(green(at(a, 800, 860))) << "inside the inner clip but outside the box";
+  EXPECT_FALSE(green(at(a, 500, 860))) << "inside the box but left of the inner clip";
+  EXPECT_TRUE(green(at(b, 800, 860)) && green(at(b, 300, 860)));
+}
+
+// A mesh whose colour is not opaque lets the grass show through (the zone rings are 35 %).
+TEST_F(RenderSmoke, TranslucentMeshesShowWhatLiesBehind) {
+  auto build = [](sky::World& w, float alpha) {
+    auto& cam = w.createObject("Camera");
+    cam.addComponent<sky::Camera>();
+    cam.transform().setLocalPosition({0, 4, -8});
+    cam.transform().setLocalEulerAngles({25, 0, 0});
+    auto& field = w.createObject("Field");
+    field.transform().setLocalScale({30, 1, 100});
+    field.addComponent<sky::MeshRenderer>()->mesh = sky::meshes::kField;
+    if (alpha <= 0) return;
+    auto& mark = w.createObject("Mark");
+    mark.transform().setLocalPosition({0, 0.05f, 0});
+    mark.transform().setLocalScale({6, 1, 6});
+    auto* r = mark.addComponent<sky::MeshRenderer>();
+    r->mesh = sky::meshes::kPlane;
+    r->material.color = {1, 0, 0, alpha};
+  };
+  sky::World none, opaque, translucent;
+  build(none, 0);
+  build(opaque, 1);
+  build(translucent, 0.35f);
+  const Picture n = render(none, "mark_none.png"), o = render(opaque, "mark_opaque.png"),
+                t = render(translucent, "mark_translucent.png");
+  int covered = 0, between = 0;
+  for (int y = 0; y < n.size.y; y += 4)
+    for (int x = 0; x < n.size.x; x += 4) {
+      const glm::ivec3 cn = n.at(x, y), co = o.at(x, y), ct = t.at(x, y);
+      if (co.r < cn.r + 60 || co.g > 60) continue;  // not under the mark
+      ++covered;
+      between += ct.r > cn.r + 10 && ct.r < co.r && ct.g > co.g + 40;
+    }
+  ASSERT_GT(covered, 100) << "the mark is in the picture";
+  EXPECT_GT(between, covered * 9 / 10);
+}
+
+TEST_F(RenderSmoke, PausePanelDimsThePlayAndShowsItsControls) {
+  sky::World world;
+  demo::buildPlayMoment(world);
+  sky::PausePanel pause;
+  pause.setShown(true);
+  const Picture play = render(world, "play_unpaused.png"), paused = render(world, "paused.png", &pause);
+  auto at = [](const Picture& p, glm::vec2 ref) { return p.at(static_cast<int>(ref.x / 2), static_cast<int>((1920 - ref.y) / 2)); };
+  const glm::ivec3 resume = at(paused, sky::PausePanel::resumeRect().center() + glm::vec2(-250, 0));
+  EXPECT_GT(resume.g, resume.r + 60) << "RESUME is a green control";
+  const glm::vec2 outside{540, 200};  // below the panel: the play, dimmed
+  EXPECT_LT(glm::length(glm::vec3(at(paused, outside))), glm::length(glm::vec3(at(play, outside))) * 0.7f);
 }
 
 }  // namespace

@@ -1,55 +1,101 @@
 #include <gtest/gtest.h>
 
 #include "content/back_button.h"
-#include "engine/core/world.h"
+#include "content/navigation.h"
+#include "content_fixture.h"
 #include "engine/ui/ui.h"
 
 namespace {
 
-class Screens : public sky::Behaviour {
- public:
-  std::vector<std::string> calls;
-  void HideSettings() { calls.push_back("HideSettings"); }
-  void ToMenu() { calls.push_back("ToMenu"); }
-  const sky::OpTable* operations() const override {
-    static const sky::OpTable ops{sky::op<&Screens::HideSettings>("HideSettings"), sky::op<&Screens::ToMenu>("ToMenu")};
-    return &ops;
+// The control Escape pressed, as its path under the screens' canvas, or empty.
+std::string pressedPath(sky::World& w) {
+  sky::GameObject* go = w.ui().selected();
+  std::string path;
+  for (sky::Transform* t = go ? &go->transform() : nullptr; t && !t->gameObject().getComponent<sky::Canvas>(); t = t->parent())
+    path = path.empty() ? t->gameObject().name() : t->gameObject().name() + "/" + path;
+  return path;
+}
+
+class BackButton : public ::testing::Test {
+ protected:
+  sky::GameObject& screen(const char* path) {
+    sky::GameObject* go = findControl(*game.engine, path);
+    EXPECT_NE(go, nullptr) << path;
+    return *go;
   }
+  void show(const char* path, bool on) { screen(path).setActive(on); }
+  // Presses back and returns what it did and which control it pressed.
+  std::pair<BackAction, std::string> back() {
+    game.engine->ui().setSelected(nullptr);
+    const BackAction a = pressBack(*game.engine);
+    return {a, pressedPath(*game.engine)};
+  }
+
+  content_test::Game game;
 };
 
-sky::GameObject& control(sky::World& w, sky::Transform& parent, const char* name, sky::GameObject& target,
-                         const char* op) {
-  auto& go = w.createObject(name, &parent);
-  go.addComponent<sky::UIRect>();
-  go.addComponent<sky::Button>()->bind(target, op);
-  return go;
+using Pressed = std::pair<BackAction, std::string>;
+
+TEST_F(BackButton, MenuHasNoWayBackAndAPopupClosesFirst) {
+  game.engine->steps(1);
+  EXPECT_EQ(back(), Pressed(BackAction::None, ""));
+  ASSERT_TRUE(findControl(*game.engine, "MainMenuUI/SettingsBtn")->getComponent<sky::Button>()->click());
+  ASSERT_TRUE(screen("SettingsPopup").activeSelf());
+  EXPECT_EQ(back(), Pressed(BackAction::Pressed, "SettingsPopup/Panel/CloseBtn"));
+  EXPECT_FALSE(screen("SettingsPopup").activeSelf());
+}
+
+TEST_F(BackButton, InPlayAsksForThePauseAndLeavingPlayShowsTheMenu) {
+  game.engine->steps(1);
+  ASSERT_TRUE(findControl(*game.engine, "MainMenuUI/PlayBtn")->getComponent<sky::Button>()->click());
+  game.engine->steps(5);
+  EXPECT_EQ(back(), Pressed(BackAction::InPlay, ""));
+  leavePlay(*game.engine);
+  game.engine->steps(2);
+  EXPECT_FALSE(GameManager::Started);
+  EXPECT_TRUE(screen("MainMenuUI").activeInHierarchy());
+  EXPECT_FALSE(screen("GameUI").activeInHierarchy());
+  EXPECT_EQ(back().first, BackAction::None);
+}
+
+// On result and reward screens back goes on the way a player goes on, never to the menu past
+// the rewards.
+TEST_F(BackButton, ResultScreensGoOnAndNeverSkipTheRewards) {
+  struct Case {
+    const char* screen;
+    int frames;  // shown this long first
+    Pressed expected;
+  };
+  const Case cases[] = {
+      {"WonUI", 1, {BackAction::Pressed, "WonUI/nextbtn"}},  // the next point, not the menu
+      {"LostUI", 1, {BackAction::Pressed, "LostUI/nextbtn"}},
+      {"GameWonUI", 1, {BackAction::Waiting, ""}},  // only MENU shows while the league panel counts
+      {"GameWonUI", 600, {BackAction::Pressed, "GameWonUI/NextMatch"}},
+      {"PenalityWonUI", 1, {BackAction::Pressed, "PenalityWonUI/TapBtn"}},
+      {"PenalityLostUI", 1, {BackAction::Pressed, "PenalityLostUI/NextBtn"}},
+      {"GameLostUI", 1, {BackAction::Pressed, "GameLostUI/MenuBtn"}},  // nothing to miss: back to the menu
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    content_test::Game fresh;
+    fresh.engine->steps(1);
+    GameManager::WonTheMatch = true;  // the won match's league game counted: the bar fills
+    fresh.engine->prefs().setInt("TOURNAMENT_GAMES", 1);
+    findControl(*fresh.engine, c.screen)->setActive(true);
+    fresh.engine->steps(c.frames);
+    fresh.engine->ui().setSelected(nullptr);
+    const BackAction a = pressBack(*fresh.engine);
+    EXPECT_EQ(Pressed(a, pressedPath(*fresh.engine)), c.expected);
+  }
+}
+
+TEST_F(BackButton, ChestBoxesOpenOneByOneThenGoOn) {
+  show("ChestBoxesParent", true);
+  game.engine->steps(1);
+  std::vector<std::string> pressed;
+  for (int i = 0; i < 4; ++i) pressed.push_back(back().second);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"ChestBoxesParent/ChestBoxes/Box_0", "ChestBoxesParent/ChestBoxes/Box_1",
+                                               "ChestBoxesParent/ChestBoxes/Box_2", "ChestBoxesParent/NoThanksBtn"}));
 }
 
 }  // namespace
-
-TEST(BackButtonTest, PressesTheTopmostScreensWayBack) {
-  sky::World w;
-  auto* screens = w.createObject("screens").addComponent<Screens>();
-  auto& canvas = w.createObject("Canvas");
-  canvas.addComponent<sky::Canvas>();
-  auto& menu = w.createObject("MainMenuUI", &canvas.transform());
-  menu.addComponent<sky::UIRect>();
-  auto& won = w.createObject("GameWonUI", &canvas.transform());
-  won.addComponent<sky::UIRect>();
-  control(w, won.transform(), "MenuBtn", screens->gameObject(), "ToMenu");
-  auto& popup = w.createObject("SettingsPopup", &canvas.transform());
-  popup.addComponent<sky::UIRect>();
-  auto& panel = w.createObject("Panel", &popup.transform());
-  panel.addComponent<sky::UIRect>();
-  control(w, panel.transform(), "CloseBtn", screens->gameObject(), "HideSettings");
-  w.flushNew();
-
-  EXPECT_TRUE(pressBack(w));
-  EXPECT_EQ(screens->calls, std::vector<std::string>{"HideSettings"}) << "the popup on top closes first";
-  popup.setActive(false);
-  EXPECT_TRUE(pressBack(w));
-  EXPECT_EQ(screens->calls.back(), "ToMenu");
-  won.setActive(false);
-  EXPECT_FALSE(pressBack(w)) << "the menu has no way back";
-  EXPECT_EQ(screens->calls.size(), 2u);
-}

@@ -81,6 +81,21 @@ TEST(UiTest, PressClicksTopmostButtonOrFallsThrough) {
   EXPECT_FALSE(w.ui().press({540, 960})) << "a hidden control is not there";
 }
 
+TEST(UiTest, AClippedAwayPartOfAControlIsNotThere) {
+  World w;
+  auto* menu = w.createObject("menu").addComponent<Menu>();
+  GameObject& canvas = w.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  GameObject& box = widget(w, "box", &canvas.transform(), {0.5f, 0.5f}, {200, 200});
+  box.getComponent<UIRect>()->clipChildren = true;
+  GameObject& wide = widget(w, "wide", &box.transform(), {0.5f, 0.5f}, {800, 100});
+  wide.addComponent<Button>()->bind(menu->gameObject(), "StartGame");
+  w.flushNew();
+  EXPECT_TRUE(w.ui().press({540, 960}));
+  EXPECT_FALSE(w.ui().press({800, 960})) << "outside the box that clips it";
+  EXPECT_EQ(menu->plays, 1);
+}
+
 TEST(UiTest, BindingToMissingOperationLogs) {
   World w;
   auto* menu = w.createObject("menu").addComponent<Menu>();
