@@ -78,10 +78,8 @@ struct Core {
         wake.wait(lock);
         continue;
       }
-      if (tasks.front().due > Clock::now()) {
-        // A copy: the wait reads the time again after the lock was released, when a push may
-        // have moved the tasks.
-        const Clock::time_point due = tasks.front().due;
+      // A copy: the wait releases the lock, and a task posted meanwhile may move the queue.
+      if (const auto due = tasks.front().due; due > Clock::now()) {
         wake.wait_until(lock, due);
         continue;
       }
