@@ -143,6 +143,13 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
     texts[stop + ":menu"] = text("GameWonUI/MenuBtn/Label");
     texts[stop + ":shop"] = text("ClothesShop/Wallet/Amount");
     texts[stop + ":discs"] = text("DiscShop/Wallet/Amount");
+    // The front end greys everything under a control that cannot be used: the grid is locked after
+    // the picks, and what the opened chests held must still read.
+    if (stop == "chest_boxes_opened")
+      for (const sky::GameObject* go : engine->ui().drawOrder())
+        if (const auto* t = go->getComponent<sky::Text>(); t && go->activeInHierarchy())
+          if (const auto* b = go->getComponentInParent<sky::Button>(); b && !b->interactable)
+            faults[stop].push_back(sky::str(go->name(), " \"", t->text, "\" greyed by its locked box"));
     const sky::GameObject* ring = findControl(*engine, "CharacterSelection/SelectionLayer/Selected");
     const sky::GameObject* chosen = findControl(
         *engine, sky::str("CharacterSelection/AllCharactersList/Character_", engine->prefs().getInt("SELECTEDCHARACTER")));
