@@ -112,8 +112,8 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
     face.setActive(false);
     *up[n] = &face;
     *open[n] = &kit::button(w, s, sky::str("open", n + 1), "FREE", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170},
-                            {280, 130}, kit::kGreen);
-    auto& v = kit::button(w, s, sky::str("video", n + 1), "OPEN", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170}, {280, 130},
+                            {300, 130}, kit::kGreen);
+    auto& v = kit::button(w, s, sky::str("video", n + 1), "OPEN", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170}, {300, 130},
                           kit::kBlue, "icon_video");
     v.setActive(false);
     *video[n] = &v;

@@ -77,6 +77,22 @@ TEST(LayoutCheck, FindsEachFaultOnASmallScreen) {
          kit::button(w, c, "Next2", "", {0.5f, 0.5f}, {300, -260}, {300, 100});
        },
        {Kind::Covered, Kind::Covered}},  // the unclipped 2 and 3 under the button; the clipped strip shows only its 0
+      {"a label running to its button's rounded ends, and one with room",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::button(w, c, "Tight", "OPEN", {0.5f, 0.5f}, {-300, 0}, {280, 130}, kit::kBlue, "icon_video");
+         kit::button(w, c, "Roomy", "OPEN", {0.5f, 0.5f}, {100, 0}, {300, 130}, kit::kBlue, "icon_video");
+       },
+       {Kind::Crowded}},
+      {"a caption under the picture of a bare tap area",
+       [](sky::World& w, sky::GameObject& c) {
+         auto& tap = kit::button(w, c, "Tap", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {500, 500}, kit::kWhite);
+         tap.getComponent<sky::Image>()->color.a = 0;
+         auto* label = tap.transform().find("Label");
+         label->setLocalPosition({0, -200, 0});
+         label->gameObject().getComponent<sky::UIRect>()->sizeDelta = {500, 90};
+         label->gameObject().getComponent<sky::Text>()->fontSize = 64;
+       },
+       {}},
       {"a toast over a control",
        [](sky::World& w, sky::GameObject& c) {
          kit::button(w, c, "B", "GO", {0.5f, 0.0f}, {0, 300}, {440, 150});
