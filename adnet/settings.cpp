@@ -1,12 +1,15 @@
 #include "adnet/settings.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <locale>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "engine/log/log.h"
 
@@ -34,8 +37,20 @@ std::optional<RewardPolicy> parsePolicy(std::string_view v) {
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
   T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (text.empty()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>) {
+    // Not std::from_chars: some standard libraries (the browser build's) have it for integers only.
+    // A stream in the classic locale reads the same plain decimal forms; leading blanks and signs
+    // other than '-' are refused as from_chars refuses them.
+    if (std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+') return std::nullopt;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  } else {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  }
   return value;
 }
 

@@ -1,10 +1,16 @@
 #include "app/audio_output.h"
 
+#ifdef __EMSCRIPTEN__
+#include <AL/al.h>
+#include <AL/alc.h>
+#else
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -33,7 +39,41 @@ struct Voice {
 }  // namespace
 
 struct AudioOutput::Impl {
+#ifdef __EMSCRIPTEN__
+  // The browser: Emscripten's OpenAL over Web Audio, one streaming source fed from the main
+  // thread (sync) a few blocks ahead, by the same mixer SDL's thread calls on the desktop.
+  static constexpr int kBlocks = 4, kBlockFrames = 2048;
+  ALCdevice* alDevice = nullptr;
+  ALCcontext* alContext = nullptr;
+  ALuint source = 0;
+  ALuint buffers[kBlocks] = {};
+  std::vector<float> block = std::vector<float>(kBlockFrames * 2);
+  bool device = false;
+  void fill(ALuint buffer) {
+    callback(this, reinterpret_cast<uint8_t*>(block.data()), static_cast<int>(block.size() * sizeof(float)));
+    alBufferData(buffer, 0x10011 /* AL_FORMAT_STEREO_FLOAT32 */, block.data(),
+                 static_cast<ALsizei>(block.size() * sizeof(float)), kSampleRate);
+  }
+  void pump() {
+    ALint done = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &done);
+    for (; done > 0; --done) {
+      ALuint b = 0;
+      alSourceUnqueueBuffers(source, 1, &b);
+      fill(b);
+      alSourceQueueBuffers(source, 1, &b);
+    }
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) alSourcePlay(source);  // ran dry after a long frame
+  }
+  void lock() {}
+  void unlock() { pump(); }
+#else
   SDL_AudioDeviceID device = 0;
+  void lock() { SDL_LockAudioDevice(device); }
+  void unlock() { SDL_UnlockAudioDevice(device); }
+#endif
   // Shared with the audio thread (under the device lock).
   std::vector<Voice> voices;
   float master = 1;
@@ -51,7 +91,7 @@ struct AudioOutput::Impl {
   std::unordered_map<const AudioSource*, SourceState> sources;
   uint64_t nextVoice = 1;
 
-  static void callback(void* user, Uint8* stream, int len) {
+  static void callback(void* user, uint8_t* stream, int len) {
     auto* self = static_cast<Impl*>(user);
     float* out = reinterpret_cast<float*>(stream);
     const int frames = len / static_cast<int>(sizeof(float) * 2);
@@ -126,10 +166,44 @@ AudioOutput::AudioOutput() : impl_(std::make_unique<Impl>()) {}
 
 AudioOutput::~AudioOutput() {
   impl_->quitting = true;
+#ifdef __EMSCRIPTEN__
+  if (impl_->device) {
+    alSourceStop(impl_->source);
+    alDeleteSources(1, &impl_->source);
+    alDeleteBuffers(Impl::kBlocks, impl_->buffers);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(impl_->alContext);
+    alcCloseDevice(impl_->alDevice);
+  }
+#else
   if (impl_->device) SDL_CloseAudioDevice(impl_->device);
+#endif
   for (std::thread& t : impl_->workers) t.join();
 }
 
+#ifdef __EMSCRIPTEN__
+bool AudioOutput::open() {
+  Impl& m = *impl_;
+  if (m.device) return true;
+  m.alDevice = alcOpenDevice(nullptr);
+  m.alContext = m.alDevice ? alcCreateContext(m.alDevice, nullptr) : nullptr;
+  if (!m.alContext || !alcMakeContextCurrent(m.alContext) || !alIsExtensionPresent("AL_EXT_float32")) {
+    log::error("no sound: the browser offers no Web Audio");
+    if (m.alContext) alcDestroyContext(m.alContext);
+    if (m.alDevice) alcCloseDevice(m.alDevice);
+    m.alContext = nullptr;
+    m.alDevice = nullptr;
+    return false;
+  }
+  alGenSources(1, &m.source);
+  alGenBuffers(Impl::kBlocks, m.buffers);
+  for (ALuint b : m.buffers) m.fill(b);
+  alSourceQueueBuffers(m.source, Impl::kBlocks, m.buffers);
+  alSourcePlay(m.source);
+  m.device = true;
+  return true;
+}
+#else
 bool AudioOutput::open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::error(str("no sound: ", SDL_GetError()));
@@ -150,13 +224,14 @@ bool AudioOutput::open() {
   SDL_PauseAudioDevice(impl_->device, 0);
   return true;
 }
+#endif
 
 int AudioOutput::voices() const {
   Impl& m = *impl_;
   if (!m.device) return 0;
-  SDL_LockAudioDevice(m.device);
+  m.lock();
   const int n = static_cast<int>(m.voices.size());
-  SDL_UnlockAudioDevice(m.device);
+  m.unlock();
   return n;
 }
 
@@ -166,7 +241,7 @@ void AudioOutput::sync(World& world) {
   m.request(audio);
   std::vector<Audio::OneShot> shots = audio.drainOneShots();
   if (!m.device) return;
-  SDL_LockAudioDevice(m.device);
+  m.lock();
   m.master = std::clamp(audio.listenerVolume, 0.0f, 1.0f);
   for (const Audio::OneShot& s : shots)
     if (Samples smp = m.samplesOf(s.clip)) m.start(smp, false, std::clamp(s.volume, 0.0f, 4.0f));
@@ -213,7 +288,7 @@ void AudioOutput::sync(World& world) {
       ++it;
     }
   }
-  SDL_UnlockAudioDevice(m.device);
+  m.unlock();
 }
 
 }  // namespace sky

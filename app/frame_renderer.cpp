@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <epoxy/gl.h>
-
+#include "app/gl_api.h"
 #include "engine/core/world.h"
 
 namespace sky {

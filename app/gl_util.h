@@ -1,9 +1,9 @@
-// Small OpenGL helpers shared by the scene and screen renderers (OpenGL 3.3 core through libepoxy).
+// Small OpenGL helpers shared by the scene and screen renderers (see app/gl_api.h for which OpenGL).
 #pragma once
 
 #include <string>
 
-#include <epoxy/gl.h>
+#include "app/gl_api.h"
 
 #include "app/art.h"
 

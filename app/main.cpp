@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::puts(sky::versionText().c_str());
     return 0;
   }
-  if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort);
+  if (options.serveLocalPort >= 0) return services::serveLocalUntilSignalled(options.serveLocalPort, options.webRoot);
 
 #ifdef SKY_HAVE_WINDOW
   if (!options.tour.empty()) return sky::runTour(options);

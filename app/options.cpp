@@ -121,6 +121,12 @@ const std::vector<Flag>& flags() {
                     ? ""
                     : bad("--serve-local", v, "a port number 1 to 65535");
        }},
+      {"--web-root", "DIR", "with --serve-local: also serve the browser build in DIR (scripts/web serve)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return bad("--web-root", v, "a folder");
+         o.webRoot = v;
+         return std::string();
+       }},
       {"--probe-url", "URL", "connectivity probe address",
        [](Options& o, const std::string& v) {
          if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return bad("--probe-url", v, "an http(s) address");

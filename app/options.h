@@ -35,6 +35,7 @@ struct Options {
   // Services.
   std::string services = "default";  // default | local | offline
   int serveLocalPort = -1;           // --serve-local PORT: only serve the local time service
+  std::string webRoot;               // with --serve-local: also serve the browser build from here
   std::string probeUrl, timeUrl;     // override the settings file
   std::optional<double> adFill;      // 0..1
   std::optional<int> adLatencyMs;

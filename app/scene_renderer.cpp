@@ -431,7 +431,7 @@ int SceneRenderer::drawCalls() const { return impl_->lastCalls; }
 bool SceneRenderer::init(std::string* error) {
   Impl& m = *impl_;
   for (int mode = 0; mode < kModes; ++mode) {
-    const std::string head = str("#version 330 core\n#define MODE ", mode, "\n");
+    const std::string head = str(gl::kGlslHeader, "#define MODE ", mode, "\n");
     Impl::Program& p = m.programs[mode];
     p.id = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
     if (!p.id) return false;

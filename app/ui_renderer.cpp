@@ -251,7 +251,7 @@ bool UiRenderer::init(std::string* error) {
     return false;
   }
   for (int kind = 0; kind < 4; ++kind) {
-    const std::string head = "#version 330 core\n#define KIND " + std::to_string(kind) + "\n";
+    const std::string head = std::string(gl::kGlslHeader) + "#define KIND " + std::to_string(kind) + "\n";
     m.programs[kind] = gl::program((head + kVertex).c_str(), (head + kFragment).c_str(), error);
     if (!m.programs[kind]) return false;
     glUseProgram(m.programs[kind]);

@@ -6,6 +6,10 @@ function(sky_module name)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
+  # A source of one platform only (the browser's or the native build's transport) is left out of the other.
+  foreach(f ${SKY_OTHER_PLATFORM_SOURCES})
+    list(FILTER srcs EXCLUDE REGEX "/${f}$")  # file names, unique in the tree
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -6,6 +6,7 @@
 
 #include "engine/formats/nrbf.h"
 #include "engine/log/log.h"
+#include "engine/prefs/storage_hook.h"
 #include "services/game_constants_pellmark.h"
 #include "services/json_record.h"
 
@@ -107,7 +108,9 @@ void GameDataHandler::SetLocalData(const std::string& filePath, const std::optio
   if (ec) {
     sky::log::error(sky::str("local data file: cannot replace ", target.string(), ": ", ec.message()));
     fs::remove(temp, ec);
+    return;
   }
+  sky::storageWritten();
 }
 
 void GameDataHandler::CheckInItSave() {

@@ -1,11 +1,13 @@
 #include "services/local_service.h"
 
 #include <httplib.h>
+#include <fstream>
 #include <signal.h>
 #include <sys/socket.h>
 
 #include "engine/log/log.h"
 #include "services/date_time.h"
+#include "services/web_root.h"
 
 namespace services {
 namespace {
@@ -13,6 +15,35 @@ namespace {
 constexpr const char* kProbePage =
     "<!DOCTYPE html>\n<html><head><title>Skydisc local service</title></head>"
     "<body><p>Skydisc local service is running.</p></body></html>\n";
+
+constexpr std::uintmax_t kMaxPageFile = 64u << 20;
+
+// The browser page's files. Cross-origin isolation lets the page share memory with its worker
+// threads; no-cache makes a rebuilt page load at once.
+void servePage(httplib::Server& server, const std::filesystem::path& root) {
+  server.Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
+    const std::optional<std::filesystem::path> file = webRootFile(root, req.path);
+    std::error_code ec;
+    const std::uintmax_t size = file ? std::filesystem::file_size(*file, ec) : 0;
+    std::string body;
+    if (file && !ec && size <= kMaxPageFile) {
+      std::ifstream in(*file, std::ios::binary);
+      body.resize(static_cast<size_t>(size));
+      if (!in.read(body.data(), static_cast<std::streamsize>(size))) body.clear(), ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!file || ec || size > kMaxPageFile) {
+      res.status = 404;
+      res.set_content("not found\n", "text/plain");
+      return;
+    }
+    res.set_header("Cross-Origin-Opener-Policy", "same-origin");
+    res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+    res.set_header("Cross-Origin-Resource-Policy", "same-origin");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(std::move(body), std::string(webContentType(*file)));
+  });
+}
 
 }  // namespace
 
@@ -38,10 +69,12 @@ bool LocalService::start(int port) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  server->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kProbePage, "text/html"); });
+  if (webRoot_.empty())
+    server->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kProbePage, "text/html"); });
   server->Get("/time.php", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(formatTimeText(DateTime::utcNow()), "text/plain");
   });
+  if (!webRoot_.empty()) servePage(*server, webRoot_);
   int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) {
     sky::log::error(sky::str("local service: cannot listen on 127.0.0.1:", port));
@@ -68,7 +101,7 @@ bool LocalService::running() const { return server_ && server_->is_running(); }
 
 std::string LocalService::url(const std::string& path) const { return sky::str("http://127.0.0.1:", port_, path); }
 
-int serveLocalUntilSignalled(int port) {
+int serveLocalUntilSignalled(int port, const std::filesystem::path& webRoot) {
   // Block the signals first, so the server's threads inherit the mask and sigwait gets them.
   sigset_t set;
   sigemptyset(&set);
@@ -76,6 +109,14 @@ int serveLocalUntilSignalled(int port) {
   sigaddset(&set, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   LocalService service;
+  if (!webRoot.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(webRoot, ec)) {
+      sky::log::error(sky::str("local service: the web root ", webRoot.string(), " is not a folder"));
+      return 1;
+    }
+    service.setWebRoot(webRoot);
+  }
   if (port <= 0 || !service.start(port)) {
     sky::log::error(sky::str("local service: cannot serve on port ", port));
     return 1;

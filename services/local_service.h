@@ -1,8 +1,11 @@
 // A small HTTP service on the loopback address for machines without internet: the probe page
 // at "/" and the time service at "/time.php" (the current UTC time as day-month-year "#"
-// hour:minute:second). It runs on its own thread.
+// hour:minute:second). With a web root it also serves the browser build's page from that
+// folder (then "/" is the page), cross-origin isolated as the page's threads need. It runs on
+// its own thread.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +23,8 @@ class LocalService {
   LocalService(const LocalService&) = delete;
   LocalService& operator=(const LocalService&) = delete;
 
+  // Serve the files of this folder too (before start).
+  void setWebRoot(std::filesystem::path root) { webRoot_ = std::move(root); }
   // Listens on 127.0.0.1:port (0: a free port). False, with a log line, when it cannot.
   bool start(int port = 0);
   void stop();
@@ -32,10 +37,11 @@ class LocalService {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
+  std::filesystem::path webRoot_;
 };
 
-// For `skydisc --serve-local PORT`: serves until the process gets SIGINT or SIGTERM.
-// Returns the process exit code.
-int serveLocalUntilSignalled(int port);
+// For `skydisc --serve-local PORT [--web-root DIR]`: serves until the process gets SIGINT or
+// SIGTERM. Returns the process exit code.
+int serveLocalUntilSignalled(int port, const std::filesystem::path& webRoot = {});
 
 }  // namespace services

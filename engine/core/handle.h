@@ -1,6 +1,7 @@
 // Generation-counted handles: a reference to a destroyed object reads as empty, never dangles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sky {

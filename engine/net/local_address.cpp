@@ -20,25 +20,6 @@ int hexValue(char c) {
   return -1;
 }
 
-// Percent-decoding; a broken escape or an encoded NUL refuses the address.
-std::optional<std::string> decode(std::string_view in) {
-  std::string out;
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    char c = in[i];
-    if (c == '%') {
-      if (i + 2 >= in.size()) return std::nullopt;
-      int hi = hexValue(in[i + 1]), lo = hexValue(in[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      c = static_cast<char>(hi * 16 + lo);
-      i += 2;
-    }
-    if (c == '\0') return std::nullopt;
-    out.push_back(c);
-  }
-  return out;
-}
-
 LocalRead fail(std::string error) {
   LocalRead r;
   r.error = std::move(error);
@@ -49,16 +30,6 @@ LocalRead refuse(std::string error) {
   LocalRead r = fail(std::move(error));
   r.refused = true;
   return r;
-}
-
-bool inside(const std::filesystem::path& root, const std::filesystem::path& p) {
-  auto rootIt = root.begin();
-  auto pIt = p.begin();
-  for (; rootIt != root.end(); ++rootIt, ++pIt) {
-    if (rootIt->empty()) continue;  // a trailing separator
-    if (pIt == p.end() || *rootIt != *pIt) return false;
-  }
-  return true;
 }
 
 LocalRead readFile(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -84,7 +55,7 @@ LocalRead readFile(const std::filesystem::path& path, std::size_t maxBytes) {
 LocalRead readPackaged(std::string_view url, const std::filesystem::path& assetsDir, std::size_t maxBytes) {
   std::size_t at = url.find(kAssets, kJar.size());
   if (at == std::string_view::npos) return refuse(str("packaged address without \"!/assets/\": ", url));
-  auto name = decode(url.substr(at + kAssets.size()));
+  auto name = percentDecode(url.substr(at + kAssets.size()));
   if (!name || name->empty()) return refuse(str("bad packaged file name in ", url));
   std::filesystem::path rel(*name);
   if (rel.is_absolute() || name->front() == '/' || name->find('\\') != std::string::npos) {
@@ -98,18 +69,46 @@ LocalRead readPackaged(std::string_view url, const std::filesystem::path& assets
   auto root = std::filesystem::weakly_canonical(assetsDir, ec);
   if (ec) return fail(str("assets folder unavailable: ", assetsDir.string()));
   auto target = std::filesystem::weakly_canonical(root / rel, ec);
-  if (ec || !inside(root, target)) return refuse(str("packaged file name may not leave the assets folder: ", *name));
+  if (ec || !isWithin(root, target)) return refuse(str("packaged file name may not leave the assets folder: ", *name));
   return readFile(target, maxBytes);
 }
 
 }  // namespace
+
+bool isWithin(const std::filesystem::path& root, const std::filesystem::path& p) {
+  auto rootIt = root.begin();
+  auto pIt = p.begin();
+  for (; rootIt != root.end(); ++rootIt, ++pIt) {
+    if (rootIt->empty()) continue;  // a trailing separator
+    if (pIt == p.end() || *rootIt != *pIt) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> percentDecode(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    char c = in[i];
+    if (c == '%') {
+      if (i + 2 >= in.size()) return std::nullopt;
+      int hi = hexValue(in[i + 1]), lo = hexValue(in[i + 2]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      c = static_cast<char>(hi * 16 + lo);
+      i += 2;
+    }
+    if (c == '\0') return std::nullopt;
+    out.push_back(c);
+  }
+  return out;
+}
 
 bool isLocalAddress(std::string_view url) { return url.starts_with(kJar) || url.starts_with(kFile); }
 
 LocalRead readLocalAddress(std::string_view url, const std::filesystem::path& assetsDir, std::size_t maxBytes) {
   if (url.starts_with(kJar)) return readPackaged(url, assetsDir, maxBytes);
   if (url.starts_with(kFile)) {
-    auto path = decode(url.substr(kFile.size()));
+    auto path = percentDecode(url.substr(kFile.size()));
     if (!path || path->empty()) return refuse(str("bad file address: ", url));
     return readFile(*path, maxBytes);
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,12 @@
 namespace sky::net {
 
 bool isLocalAddress(std::string_view url);
+
+// Whether p is root or lies below it (both absolute and normalised).
+bool isWithin(const std::filesystem::path& root, const std::filesystem::path& p);
+
+// Percent-decoding; a broken escape or an encoded NUL gives nothing.
+std::optional<std::string> percentDecode(std::string_view text);
 
 struct LocalRead {
   bool ok = false;

@@ -7,6 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/prefs/cached_prefs.h"
+#include "engine/prefs/storage_hook.h"
 
 namespace sky {
 namespace {
@@ -96,6 +97,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    if (rc == SQLITE_DONE && sqlite3_get_autocommit(db_)) storageWritten();
   }
 
   void onBegin() override {
@@ -108,6 +110,8 @@ class SqlitePrefs final : public detail::CachedPrefs {
     if (!exec(commit_.stmt, "commit a batch")) {
       // The values stay in memory; the transaction must not stay open.
       if (!sqlite3_get_autocommit(db_)) exec(rollback_.stmt, "roll back the batch");
+    } else {
+      storageWritten();
     }
   }
 

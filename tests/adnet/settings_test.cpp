@@ -50,7 +50,8 @@ TEST(AdnetSettings, Flags) {
   } cases[] = {
       {"--ad-fill", "0", true},          {"--ad-fill", "1", true},          {"--ad-fill", "0.4", true},
       {"--ad-fill", "1.01", false},      {"--ad-fill", "-0.1", false},      {"--ad-fill", "0.4x", false},
-      {"--ad-fill", "nan", false},       {"--ad-fill", "", false},          {"--ad-latency-ms", "250", true},
+      {"--ad-fill", "nan", false},       {"--ad-fill", "", false},          {"--ad-fill", " 0.4", false},
+      {"--ad-fill", "+0.4", false},      {"--ad-fill", "4e-1", true},       {"--ad-latency-ms", "250", true},
       {"--ad-latency-ms", "-5", false},  {"--ad-latency-ms", "1e3", false}, {"--ad-reward", "watch", true},
       {"--ad-reward", "close", true},    {"--ad-reward", "Close", false},   {"--ad-volume", "3", false},
   };

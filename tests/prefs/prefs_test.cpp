@@ -1,4 +1,5 @@
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/storage_hook.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -194,6 +195,14 @@ class SqlitePrefsTest : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
   }
+  // Another connection holding the write lock (released with ROLLBACK and close).
+  sqlite3* lockedByAnother() const {
+    sqlite3* other = nullptr;
+    EXPECT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('x', 'int', 1);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    return other;
+  }
   // The store as a fresh one must: empty, writable, persistent.
   void expectFreshWorkingStore(PrefStore& store) {
     EXPECT_TRUE(store.keys().empty());
@@ -384,10 +393,7 @@ TEST_F(SqlitePrefsTest, UnopenableFileKeepsValuesInMemory) {
 TEST_F(SqlitePrefsTest, BusyWriteLogsAndKeepsTheValue) {
   auto store = openSqlitePrefs(file());
   store->setInt("GAMECASH", 10);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('x', 'int', 1);", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  sqlite3* other = lockedByAnother();
   log::Capture capture;
   store->setInt("GAMECASH", 20);
   EXPECT_GE(capture.errorCount(), 1);
@@ -463,6 +469,39 @@ TEST(DataDir, EnsureReportsWhyItFailed) {
   EXPECT_FALSE(ensureDataDir(blocker, &message));
   EXPECT_NE(message.find("not a folder"), std::string::npos) << message;
   EXPECT_FALSE(ensureDataDir(blocker / "x", nullptr));
+}
+
+
+// The browser copies the data folder to its storage on this hook: it must follow every commit
+// (and only commits), or a reload loses a step.
+TEST_F(SqlitePrefsTest, TheStorageHookFollowsEveryCommitAndNothingElse) {
+  static int calls;
+  calls = 0;
+  setStorageWrittenHook([] { ++calls; });
+  auto store = openSqlitePrefs(file());
+  const int afterOpen = calls;
+  store->setInt("GAMECASH", 10);
+  EXPECT_EQ(calls, afterOpen + 1);
+  {
+    PrefBatch outer(*store);
+    store->setInt("a", 1);
+    {
+      PrefBatch inner(*store);
+      store->setString("b", "x");
+    }
+    EXPECT_EQ(calls, afterOpen + 1) << "nothing is committed inside a batch";
+  }
+  EXPECT_EQ(calls, afterOpen + 2);
+  // A write that fails (the file locked by another connection) is no commit.
+  sqlite3* other = lockedByAnother();
+  {
+    log::Capture quiet;
+    store->setInt("GAMECASH", 20);
+  }
+  EXPECT_EQ(calls, afterOpen + 2);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  setStorageWrittenHook(nullptr);
 }
 
 }  // namespace

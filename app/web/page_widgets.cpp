@@ -1,0 +1,31 @@
+#include "app/web/page_widgets.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/input_mapping.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui.h"
+
+namespace sky {
+
+std::string visibleWidgetsJson(World& world, glm::ivec2 css, glm::ivec2 drawable) {
+  nlohmann::json out = nlohmann::json::array();
+  const Viewport v = letterbox(drawable);
+  if (v.width <= 0 || drawable.x <= 0 || drawable.y <= 0) return out.dump();
+  for (GameObject* go : world.ui().drawOrder()) {
+    const Text* t = go->getComponent<Text>();
+    if (!t || t->text.empty() || t->color.a <= 0.01f) continue;
+    // The reference screen (y up) to drawable pixels to CSS pixels (y down): windowToReference undone.
+    const glm::vec2 c = world.ui().rectOf(*go).center();
+    const float px = v.x + c.x / Input::kScreenWidth * v.width;
+    const float py = v.y + c.y / Input::kScreenHeight * v.height;
+    const Button* b = go->getComponentInParent<Button>();
+    out.push_back({{"text", t->text},
+                   {"x", px * css.x / drawable.x},
+                   {"y", css.y - py * css.y / drawable.y},
+                   {"button", b != nullptr && b->interactable}});
+  }
+  return out.dump();
+}
+
+}  // namespace sky

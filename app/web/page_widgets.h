@@ -1,0 +1,15 @@
+// What the page's tests see of the screens: every visible text with its centre in canvas CSS
+// pixels, as a JSON array of {"text", "x", "y", "button"}.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace sky {
+
+class World;
+
+std::string visibleWidgetsJson(World& world, glm::ivec2 cssSize, glm::ivec2 drawableSize);
+
+}  // namespace sky
