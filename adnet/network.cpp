@@ -78,8 +78,9 @@ struct Core {
         wake.wait(lock);
         continue;
       }
-      if (tasks.front().due > Clock::now()) {
-        wake.wait_until(lock, tasks.front().due);
+      // A copy: the wait releases the lock, and a task posted meanwhile may move the queue.
+      if (const auto due = tasks.front().due; due > Clock::now()) {
+        wake.wait_until(lock, due);
         continue;
       }
       std::pop_heap(tasks.begin(), tasks.end(), std::greater<>());

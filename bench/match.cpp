@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "base/game_statics.h"
 #include "content/autoplay_bot.h"
 #include "content/game_content.h"
 #include "content/simulator.h"
@@ -18,17 +19,8 @@
 
 namespace {
 
-void resetStatics() {
-  GameManager::time = 0;
-  GameManager::LastReset = 0;
-  GameManager::Started = GameManager::GameOver = GameManager::Wonbool = false;
-  GameManager::PlayerScore = GameManager::AIScore = GameManager::Charge = 0;
-  GameManager::LineVisible = GameManager::WonTheMatch = GameManager::PenalityShot = false;
-  MainMenu::TempBool = false;
-}
-
 std::unique_ptr<sky::Engine> game(uint64_t seed, int levelsCompleted) {
-  resetStatics();
+  resetGameStatics();
   auto e = std::make_unique<sky::Engine>();
   e->random().setSeed(seed);
   startGameAlone(*e, SKY_ASSETS_DIR, levelsCompleted);
@@ -49,7 +41,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
   }
   // Keep the disc in the air and the curve shown without ending the play: the disc flies far above
   // the opponents' reach along a long path, and the curve is drawn between two team-mates.
-  DiscScript* disc = gs->Disc;
+  DiscScript* disc = gs->Disc.get();
   disc->transform().setParent(nullptr, true);
   disc->Flying = true;
   std::vector<glm::vec3> path;

@@ -120,7 +120,7 @@ bool AutoplayBot::readyToAim() const {
   // landing); then no hammer shot comes and the pass is aimed as usual.
   if (thrower && thrower->anim && (thrower->anim->getTrigger("HammerShot") || thrower->anim->isInState("HammerShot")))
     return false;
-  const DiscScript* disc = gs->Disc;
+  const DiscScript* disc = gs->Disc.get();
   if (!thrower || !disc || disc->Flying || disc->Dead || !thrower->Hand) return false;
   return disc->transform().isChildOf(*thrower->Hand);
 }

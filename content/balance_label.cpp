@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "progress/amount_text.h"
-#include "progress/league_ladder.h"
+#include "base/league_ladder.h"
 
 void BalanceLabel::update() {
   if (text) text->text = amountText(engine().prefs().getInt(key));

@@ -10,8 +10,9 @@
 #include "content/level_templates.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
+#include "content/reward_routes.h"
 #include "engine/prefs/prefs.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
 #include "services/plugin_host.h"
 #include "services/startup_scene.h"
@@ -58,6 +59,7 @@ std::unique_ptr<services::PluginHost> registerGameContent(sky::Engine& engine, c
   std::unique_ptr<services::PluginHost> host;
   if (settings.withServices) {
     host = std::make_unique<services::PluginHost>(servicesOptions(settings), settings.dataDir, settings.assetsDir);
+    installRewardRoutes(host->rewardRoutes());
     host->install(engine);
     services::registerStartupScene(engine);
   }

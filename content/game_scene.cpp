@@ -25,7 +25,7 @@
 #include "progress/initialize_prefabs.h"
 #include "progress/main_menu.h"
 #include "progress/score_board_page.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 #include "progress/sound_manager.h"
 
 

@@ -13,7 +13,7 @@ void LossCallout::onEnable() {
 
 void LossCallout::update() {
   const GameScript* gs = GameScript::instance;
-  const DiscScript* disc = gs ? gs->Disc : nullptr;
+  const DiscScript* disc = gs ? gs->Disc.get() : nullptr;
   const bool lost = GameManager::GameOver && !GameManager::Wonbool && disc && disc->Dead;
   if (lost == lost_) return;
   lost_ = lost;

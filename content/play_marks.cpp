@@ -33,10 +33,6 @@ void setColour(const sky::Ref<sky::GameObject>& go, glm::vec4 c) {
     if (auto* r = go->getComponent<sky::MeshRenderer>()) r->material.color = c;
 }
 
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go && go->activeSelf() != on) go->setActive(on);
-}
-
 // A flat arrow on the ground: a cone laid down, its tip along the local +z.
 sky::GameObject& arrow(sky::World& w, sky::GameObject& parent, const char* name, glm::vec3 at, float yaw) {
   sky::MeshRenderer& r = mark(w, parent, name, sky::meshes::kCone, at, {0.45f, 0.55f, 0.06f});

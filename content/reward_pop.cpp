@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/tween/tween_manager.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 
 void RewardPop::onEnable() {
   fresh_ = true;

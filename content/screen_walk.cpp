@@ -12,7 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/game_won_script.h"
 #include "progress/main_menu.h"
 #include "store/char_unlock_tour.h"

@@ -16,7 +16,7 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/sub_class.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/main_menu.h"
 
 namespace {
@@ -67,7 +67,7 @@ class Observer {
     GameManager* gm = GameManager::instance;
     const GameScript* gs = GameScript::instance;
     if (!gm || !gs) return false;
-    const DiscScript* disc = gs->Disc;
+    const DiscScript* disc = gs->Disc.get();
     bool decided = false;
 
     // A play is counted on the frame the session marks it over (penalty shots aside): a level

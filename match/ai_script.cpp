@@ -12,8 +12,8 @@
 #include "match/disc_script.h"
 #include "match/game_manager.h"
 #include "match/player_script.h"
-#include "progress/game_enums.h"
-#include "progress/sfx_sounds.h"
+#include "base/game_enums.h"
+#include "base/sfx_sounds.h"
 
 namespace {
 

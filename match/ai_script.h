@@ -28,7 +28,7 @@ enum class EnemyType {
 
 class AIScript : public sky::Behaviour {
  public:
-  sky::Animator* anim = nullptr;  // own animator, taken on creation
+  sky::Ref<sky::Animator> anim;  // own animator, taken on creation
   EnemyType enemyType = EnemyType::Stationary;
   glm::vec3 hitPoint{0.0f};        // disc position at the last trigger contact
   sky::Ref<DiscScript> Disc;       // looked up on creation and whenever it is missing

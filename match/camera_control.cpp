@@ -9,7 +9,6 @@
 #include "match/player_script.h"
 #include "match/trajectory_script.h"
 
-CameraControl* CameraControl::Instance = nullptr;
 
 namespace {
 constexpr float kAimTimeScale = 0.5f;
@@ -44,7 +43,7 @@ void CameraControl::SetPhase(CameraPhases phase) {
   switch (phase) {
     case CameraPhases::GameOver: {
       tweens.kill(cam);
-      if (PlayerScript* last = playerAt(gameScript, gameScript ? gameScript->SegmentIndex - 1 : -1))
+      if (PlayerScript* last = playerAt(gameScript.get(), gameScript ? gameScript->SegmentIndex - 1 : -1))
         tweens.move(cam, last->transform().position() + gameOverSettings.Offset, gameOverSettings.Duration);
       break;
     }
@@ -59,7 +58,7 @@ void CameraControl::SetPhase(CameraPhases phase) {
     case CameraPhases::Idle: {
       if (gameScript) gameScript->TurnOnZone();
       tweens.kill(cam);
-      if (PlayerScript* holder = playerAt(gameScript, gameScript ? gameScript->SegmentIndex : -1))
+      if (PlayerScript* holder = playerAt(gameScript.get(), gameScript ? gameScript->SegmentIndex : -1))
         tweens.move(cam, holder->transform().position() + idleSettings.Offset, idleSettings.Duration);
       break;
     }
@@ -83,7 +82,7 @@ void CameraControl::update() {
   sky::Transform& cam = transform();
   if (CameraPhase == CameraPhases::Aiming) {
     cam.setParent(nullptr);
-    PlayerScript* thrower = playerAt(gameScript, gameScript ? gameScript->SegmentIndex : -1);
+    PlayerScript* thrower = playerAt(gameScript.get(), gameScript ? gameScript->SegmentIndex : -1);
     const float weights = aimSettings.PlayerWeight + aimSettings.CPWeight;
     if (thrower && ControlPoint && weights != 0) {
       glm::vec3 p = cam.position();

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/core/transform.h"
 
 class GameScript;
@@ -36,10 +37,10 @@ struct GameOverSettings {
 
 class CameraControl : public sky::Behaviour {
  public:
-  static CameraControl* Instance;
+  static inline sky::Instance<CameraControl> Instance;
   CameraPhases CameraPhase = CameraPhases::Idle;
-  TrajectoryScript* Trajectory = nullptr;
-  GameScript* gameScript = nullptr;
+  sky::Ref<TrajectoryScript> Trajectory;
+  sky::Ref<GameScript> gameScript;
   glm::vec3 StartPos{0.0f};
   sky::Ref<sky::Transform> Disc;
   sky::Ref<sky::Transform> ControlPoint;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/game_statics.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -17,9 +18,9 @@
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
 #include "match/spectators_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/main_menu.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 #include "services/plugin_manager.h"
 
 
@@ -34,7 +35,6 @@ int GameManager::AIScore = 0;
 int GameManager::Charge = 0;
 long long GameManager::CashPaidIn = 0;
 long long GameManager::CashSpent = 0;
-GameManager* GameManager::instance = nullptr;
 bool GameManager::LineVisible = false;
 bool GameManager::WonTheMatch = false;
 const std::array<int, 30> GameManager::CharacterUnlockType{1, 2, 1, 1, 2, 2, 1, 1, 1, 2, 1, 1, 1, 2, 2,
@@ -42,14 +42,21 @@ const std::array<int, 30> GameManager::CharacterUnlockType{1, 2, 1, 1, 2, 2, 1, 
 const std::array<int, 30> GameManager::CharacterBuyPrice{0,   0,   250, 275, 0,   0, 300, 320, 350, 0,
                                                          275, 250, 300, 0,   0,   320, 350, 320, 350, 0,
                                                          400, 0,   0,   0,   0,   0, 0,   0,   0,   420};
-const std::array<std::string, 7> GameManager::TournamentNames{"Premiere League", "Euro League",    "UST League",
-                                                              "Big Leaf League", "Mid Asia League", "Big Cup League",
-                                                              "Gold Aus League"};
 bool GameManager::PenalityShot = false;
 bool GameManager::SecondLastPlayer = false;
-int GameManager::GamesInTournament = 4;
-int GameManager::tournamentGames = 0;
 int GameManager::Level = 0;
+
+void GameManager::ResetStatics() {
+  time = 0;
+  LastReset = 0;
+  Started = GameOver = Wonbool = false;
+  TeamName.clear();
+  PlayerScore = AIScore = Charge = 0;
+  CashPaidIn = CashSpent = 0;
+  LineVisible = WonTheMatch = PenalityShot = SecondLastPlayer = false;
+  Level = 0;
+}
+static const GameStaticsReset resetGameManager{&GameManager::ResetStatics};
 
 namespace {
 
@@ -60,13 +67,9 @@ constexpr float kLostRestartDelay = 4.0f;
 constexpr int kShotPowerFull = 5;  // a level above this is full
 constexpr int kShotPowerPrice = 50;
 
-void setActive(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-
 // The menu and the plug-in layer, reached through their static instances; skipped when absent.
 void hideBonusLevelImg() {
-  if (MainMenu::instance) setActive(MainMenu::instance->BonusLevelImg, false);
+  if (MainMenu::instance) show(MainMenu::instance->BonusLevelImg, false);
 }
 void refreshCurrency() {
   if (MainMenu::instance) MainMenu::instance->RefreshCurrency();
@@ -189,8 +192,8 @@ void GameManager::Reset() {
   if (gameScript) gameScript->SegmentIndex = 0;
   GameOver = false;
   Wonbool = false;
-  setActive(Fireworks, false);
-  DiscScript* disc = gameScript ? gameScript->Disc : nullptr;
+  show(Fireworks, false);
+  DiscScript* disc = gameScript ? gameScript->Disc.get() : nullptr;
   if (disc) {
     if (auto* body = disc->gameObject().getComponent<sky::RigidBody>()) body->setKinematic(true);
     disc->Dead = false;
@@ -220,8 +223,8 @@ void GameManager::Reset() {
 
 void GameManager::showScore(sky::Text* text, const std::vector<sky::Ref<sky::GameObject>>& dots, int score) {
   if (text) text->text = std::to_string(score);
-  for (auto& d : dots) setActive(d, false);
-  for (int i = 0; i < score && i < static_cast<int>(dots.size()); ++i) setActive(dots[static_cast<size_t>(i)], true);
+  for (auto& d : dots) show(d, false);
+  for (int i = 0; i < score && i < static_cast<int>(dots.size()); ++i) show(dots[static_cast<size_t>(i)], true);
 }
 
 void GameManager::Won() {
@@ -238,12 +241,12 @@ void GameManager::Won() {
 
   PlayerScore = std::clamp(PlayerScore, 0, kWinningScore - 1);
   if (!PenalityShot) ++PlayerScore;
-  showScore(PlayerScoreText, PlayerDots, PlayerScore);
+  showScore(PlayerScoreText.get(), PlayerDots, PlayerScore);
   invoke("PlaySound2", Fireworks1Clip ? Fireworks1Clip->length : 0.0f);
 
   if (sky::GameObject* opponent = world().findWithTag("Opponent")) {
     auto* ai = opponent->getComponent<AIScript>();
-    sky::Animator* anim = ai && ai->anim ? ai->anim : opponent->getComponent<sky::Animator>();
+    sky::Animator* anim = ai && ai->anim ? ai->anim.get() : opponent->getComponent<sky::Animator>();
     if (anim) anim->setFloat("MoveX", 0);
   }
   Wonbool = true;
@@ -258,7 +261,7 @@ void GameManager::Won() {
 void GameManager::Lost() {
   AIScore = std::clamp(AIScore, 0, kWinningScore - 1);
   if (!PenalityShot) ++AIScore;
-  showScore(AIScoreText, AIDots, AIScore);
+  showScore(AIScoreText.get(), AIDots, AIScore);
   invoke("LostUI", kResultDelay);
   for (AIScript* ai : world().findObjectsOfType<AIScript>()) ai->Dance();
   SFX_Sounds::PlayOnMain(world(), sky::str("REACTION GOAL MISS ", engine().random().range(0, 2) + 1));
@@ -282,8 +285,8 @@ void GameManager::ScrollPoints() {
 }
 
 void GameManager::WonUI() {
-  setActive(PenalityShot ? PenalityWonUI : WonUIGO, true);
-  setActive(GameUI, false);
+  show(PenalityShot ? PenalityWonUI : WonUIGO, true);
+  show(GameUI, false);
   hideBonusLevelImg();
   showInterstitial(true);
 }
@@ -292,12 +295,12 @@ void GameManager::LostUI() {
   if (AIScore >= kWinningScore) {
     RestartGame();
   } else if (PenalityShot) {
-    setActive(PenalityLostUI, true);
+    show(PenalityLostUI, true);
   } else {
-    setActive(LostUIGO, true);
+    show(LostUIGO, true);
     invoke("RestartGame", kLostRestartDelay);
   }
-  setActive(GameUI, false);
+  show(GameUI, false);
   hideBonusLevelImg();
   showInterstitial(false);
 }
@@ -311,8 +314,7 @@ void GameManager::RestartGame() {
       sky::PrefBatch batch(prefs);
       increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), kLevelsPerWin);
       prefs.setInt(GameEnums::LEVELSCOMPLETED, increaseLevel);
-      tournamentGames = saturatingAdd(prefs.getInt(GameEnums::TOURNAMENT_GAMES), 1);
-      prefs.setInt(GameEnums::TOURNAMENT_GAMES, tournamentGames);
+      ladder::countWin(prefs);
       int dress = prefs.getInt(GameEnums::AI_DRESS);
       if (dress < 0 || dress >= kTeamCount) {
         sky::log::error(sky::str("Stored AI_DRESS ", dress, " is outside 0..29; the next team is 0"));
@@ -322,10 +324,10 @@ void GameManager::RestartGame() {
       prefs.setInt(GameEnums::AI_DRESS, dress > kTeamCount - 1 ? 0 : dress);
     }
     HideNow();
-    setActive(GameWonUI, true);
+    show(GameWonUI, true);
   } else if (AIScore >= kWinningScore) {
     WonTheMatch = false;
-    setActive(GameOverUI, true);
+    show(GameOverUI, true);
     HideNow();
   }
 }
@@ -333,9 +335,9 @@ void GameManager::RestartGame() {
 void GameManager::HideNow() {
   PlayerScore = 0;
   AIScore = 0;
-  showScore(PlayerScoreText, PlayerDots, PlayerScore);
-  showScore(AIScoreText, AIDots, AIScore);
-  for (auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameUI}) setActive(*ui, false);
+  showScore(PlayerScoreText.get(), PlayerDots, PlayerScore);
+  showScore(AIScoreText.get(), AIDots, AIScore);
+  for (auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameUI}) show(*ui, false);
   Charge = 0;
   RefreshCharge();
   for (auto* strip : {&ScrollPoint_1, &ScrollPoint_2, &ScrollPoint_3, &ScrollPoint_4})
@@ -388,6 +390,8 @@ void GameManager::Add_Cash(int addCash) {
   showToast(sky::str(addCash, " Cash Added"));
 }
 
+int GameManager::Cash(const sky::PrefStore& prefs) { return prefs.getInt(GameEnums::GAMECASH); }
+
 void GameManager::Deduct_Cash(int deductCash) {
   CashSpent += deductCash;
   auto& prefs = engine().prefs();
@@ -403,7 +407,7 @@ void GameManager::BuyShotPower() {
     level = 1;
   }
   const long long price = static_cast<long long>(level) * kShotPowerPrice;  // a damaged huge level too
-  if (prefs.getInt(GameEnums::GAMECASH) < price) {
+  if (Cash(prefs) < price) {
     showToast("Not Enough Cash");
     if (level > kShotPowerFull) showToast("You Have Full Shot Power");
     return;

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "base/league_ladder.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "match/sub_class.h"
 
@@ -36,32 +39,32 @@ class GameManager : public sky::Behaviour {
   std::vector<sky::Ref<SpectatorsScript>> Spectators;  // set on creation
   static float time;                                   // play clock, seconds since LastReset
   static double LastReset;                             // engine time of the last start or reset
-  GameScript* gameScript = nullptr;                    // set on creation
+  sky::Ref<GameScript> gameScript;                     // set on creation
   static bool Started;
   static bool GameOver;
   static bool Wonbool;
   sky::Ref<sky::GameObject> Fireworks;  // carries an audio source
   static std::string TeamName;
   std::vector<std::string> Names;
-  sky::Text* EnemyNameText = nullptr;
-  sky::Text* ShotPowerText = nullptr;
-  sky::Text* PlayerScoreText = nullptr;
+  sky::Ref<sky::Text> EnemyNameText;
+  sky::Ref<sky::Text> ShotPowerText;
+  sky::Ref<sky::Text> PlayerScoreText;
   std::vector<sky::Ref<sky::GameObject>> PlayerDots;
-  sky::Text* AIScoreText = nullptr;
+  sky::Ref<sky::Text> AIScoreText;
   std::vector<sky::Ref<sky::GameObject>> AIDots;
   const sky::AudioClip* Fireworks1Clip = nullptr;
   const sky::AudioClip* Fireworks2Clip = nullptr;
   static int PlayerScore;
   static int AIScore;
-  sky::Image* FillCharge = nullptr;
+  sky::Ref<sky::Image> FillCharge;
   static int Charge;  // hammer-shot charge 0..5
-  sky::Slider* slider = nullptr;
-  CameraControl* cameraMain = nullptr;
-  DiscScript* Disc = nullptr;
-  TrajectoryScript* Trajectory = nullptr;
-  static GameManager* instance;
+  sky::Ref<sky::Slider> slider;
+  sky::Ref<CameraControl> cameraMain;
+  sky::Ref<DiscScript> Disc;
+  sky::Ref<TrajectoryScript> Trajectory;
+  static inline sky::Instance<GameManager> instance;
   static bool LineVisible;
-  sky::Text* LevelNumberText = nullptr;
+  sky::Ref<sky::Text> LevelNumberText;
   std::vector<std::string> opponentTeamNames;  // 30 names, indexed by "AI_DRESS"
   sky::Ref<sky::GameObject> OpponentCount_1, OpponentCount_2, OpponentCount_3, OpponentCount_4;
   sky::Ref<sky::GameObject> OpponentCount_5, OpponentCount_6, OpponentCount_7, OpponentCount_8;
@@ -72,18 +75,19 @@ class GameManager : public sky::Behaviour {
   static bool WonTheMatch;
   static const std::array<int, 30> CharacterUnlockType;
   static const std::array<int, 30> CharacterBuyPrice;
-  static const std::array<std::string, 7> TournamentNames;
+  static inline const std::array<std::string, 7>& TournamentNames = ladder::kLeagueNames;
   sky::Ref<sky::GameObject> ChestBoxesParent;
   static bool PenalityShot;
   std::vector<std::string> PenalityZones;  // goalkeeper zone template names
   static bool SecondLastPlayer;
-  static int GamesInTournament;
+  static constexpr int GamesInTournament = ladder::kGamesPerLeague;
   int increaseLevel = 0;
-  static int tournamentGames;
   static int Level;
   // Every amount asked to be paid into and taken out of the wallet since the program started (the
   // run's report sets them against the stored balance).
   static long long CashPaidIn, CashSpent;
+  // Every static above back to its value at the start of the process (see base/game_statics.h).
+  static void ResetStatics();
 
   // The layout entry of the current play ("levelscompleted" - 1 + PlayerScore, bounded as
   // match/sub_class.h describes), or null for an empty table.
@@ -103,6 +107,8 @@ class GameManager : public sky::Behaviour {
   void cancelPointResults();
 
   // Wallet and shot power.
+  // The wallet: "GAMECASH" is read through Cash and changed only through Add_Cash and Deduct_Cash.
+  static int Cash(const sky::PrefStore& prefs);
   void Add_Cash(int addCash);
   void Deduct_Cash(int deductCash);
   void BuyShotPower();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/game_statics.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -14,13 +15,14 @@
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
 #include "match/trajectory_script.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 
-#include "store/hand_animation_script.h"
+#include "match/hand_animation_script.h"
 
-GameScript* GameScript::instance = nullptr;
 bool GameScript::isAimingInRightDir = false;
 bool GameScript::isAimingInLeftDir = false;
+void GameScript::ResetStatics() { isAimingInRightDir = isAimingInLeftDir = false; }
+static const GameStaticsReset resetGameScript{&GameScript::ResetStatics};
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/core/transform.h"
 
 class PlayerScript;
@@ -18,7 +19,7 @@ class CameraControl;
 
 class GameScript : public sky::Behaviour {
  public:
-  static GameScript* instance;
+  static inline sky::Instance<GameScript> instance;
   // Copied from the level's SpawnManager on its first frame (same element types as its lists);
   // the references read as empty once the level is destroyed.
   std::vector<sky::Ref<sky::Transform>> StartPoints;
@@ -32,9 +33,9 @@ class GameScript : public sky::Behaviour {
   float CatchDuration = 0.2f;
   bool CanAim = true;
   bool Aiming = false;
-  DiscScript* Disc = nullptr;
-  TrajectoryScript* Trajectory = nullptr;
-  CameraControl* camera = nullptr;
+  sky::Ref<DiscScript> Disc;
+  sky::Ref<TrajectoryScript> Trajectory;
+  sky::Ref<CameraControl> camera;
   float maxDragDistance = 400;
   float curDragDistance = 0;
   glm::vec3 dragStartPos{0.0f};
@@ -43,6 +44,7 @@ class GameScript : public sky::Behaviour {
   glm::vec3 temp{0.0f};
   static bool isAimingInRightDir;
   static bool isAimingInLeftDir;
+  static void ResetStatics();  // see base/game_statics.h
 
   void StartTheNewGame();
   void TurnOnZone();

@@ -16,7 +16,7 @@
 #include "match/disc_script.h"
 #include "match/game_manager.h"
 #include "match/game_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr std::array<glm::vec4, 10> kClothPalette{{
 }};
 
 DiscScript* findDisc(const PlayerScript& mate) {
-  if (mate.gameScript && mate.gameScript->Disc) return mate.gameScript->Disc;
+  if (mate.gameScript && mate.gameScript->Disc) return mate.gameScript->Disc.get();
   return mate.world().findObjectOfType<DiscScript>(true);
 }
 

@@ -24,8 +24,8 @@ class CameraControl;
 
 class PlayerScript : public sky::Behaviour {
  public:
-  sky::Animator* anim = nullptr;          // own animator, taken on the first frame
-  GameScript* gameScript = nullptr;       // GameManager::instance->gameScript, on the first frame
+  sky::Ref<sky::Animator> anim;           // own animator, taken on the first frame
+  sky::Ref<GameScript> gameScript;        // GameManager::instance->gameScript, on the first frame
   bool First = false;                     // starts each play with the disc
   bool secondLast = false;                // throws to the last receiver; runs while holding the disc
   bool Final = false;                     // the last receiver
@@ -33,7 +33,7 @@ class PlayerScript : public sky::Behaviour {
   glm::vec3 startPos{0.0f};
   glm::quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat handStartRot{1.0f, 0.0f, 0.0f, 0.0f};
-  CameraControl* cameraControl = nullptr;  // GameManager::instance->cameraMain, on the first frame
+  sky::Ref<CameraControl> cameraControl;  // GameManager::instance->cameraMain, on the first frame
   sky::Ref<sky::MeshRenderer> MaterialRenderer;  // the body part that shows the jersey; may be empty
   std::vector<sky::Material> JerseyArray;         // one jersey per roster character
   bool isStartRunning = false;

@@ -9,7 +9,7 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/player_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 
 namespace {
 

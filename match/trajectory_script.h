@@ -18,7 +18,7 @@ class TrajectoryScript : public sky::Behaviour {
   float ScrollSpeed = 1.0f;
   sky::Ref<sky::Transform> ControlPoint;
   bool Draw = false;
-  sky::LineRenderer* lineRenderer = nullptr;
+  sky::Ref<sky::LineRenderer> lineRenderer;
   sky::Ref<sky::Transform> Point0;
   sky::Ref<sky::Transform> Point2;
   std::vector<glm::vec3> Points;  // start point first

@@ -2,10 +2,10 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
-#include "progress/game_enums.h"
+#include "match/game_manager.h"
 
 sky::TweenId StartBalanceCountUp(sky::Behaviour& owner) {
-  const int balance = owner.engine().prefs().getInt(GameEnums::GAMECASH);
+  const int balance = GameManager::Cash(owner.engine().prefs());
   sky::Behaviour* menu = &owner;  // the tween ends with its owner, so the pointer stays valid
   return owner.engine()
       .tweens()

@@ -12,6 +12,6 @@ class Animator;
 
 class ChestBoxSctipt : public sky::Behaviour {
  public:
-  sky::Animator* ChestAnim = nullptr;
+  sky::Ref<sky::Animator> ChestAnim;
   sky::Ref<sky::GameObject> CoinsImage;
 };

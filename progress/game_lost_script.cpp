@@ -2,16 +2,16 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
-#include "progress/league_ladder.h"
+#include "base/league_ladder.h"
 
 void GameLostScript::onEnable() {
   const sky::PrefStore& prefs = engine().prefs();
   tournamentLevels = ladder::gamesCount(prefs);
   PrevbarTmp = ladder::barFor(tournamentLevels);
   const int league = ladder::currentLeague(prefs);
-  ladder::setFill(ScrollBar, PrevbarTmp);
+  ladder::setFill(ScrollBar.get(), PrevbarTmp);
   ladder::showStars(Star_1, Star_2, Star_3, 0);
-  ladder::setName(TournamentNameText, league);
+  ladder::setName(TournamentNameText.get(), league);
   ladder::showCountStars(Star_1, Star_2, Star_3, Trofy, tournamentLevels);
   ladder::showOnlyChild(Trofy, league - 1);
 }

@@ -8,10 +8,10 @@
 
 class GameLostScript : public sky::Behaviour {
  public:
-  sky::Image* ScrollBar = nullptr;
+  sky::Ref<sky::Image> ScrollBar;
   sky::Ref<sky::GameObject> Star_1, Star_2, Star_3;
   sky::Ref<sky::GameObject> Trofy;
-  sky::Text* TournamentNameText = nullptr;
+  sky::Ref<sky::Text> TournamentNameText;
   float PrevbarTmp = 0;
   int tournamentLevels = 0;
 

@@ -6,15 +6,9 @@
 #include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
-#include "progress/league_ladder.h"
+#include "base/game_enums.h"
+#include "base/league_ladder.h"
 #include "services/admob_handler_pellmark.h"
-
-namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
 
 const sky::OpTable* GameWonScript::operations() const {
   static const sky::OpTable ops{
@@ -33,7 +27,7 @@ void GameWonScript::onEnable() {
   tournamentLevels = ladder::gamesCount(prefs);
   PrevbarTmp = ladder::barFor(tournamentLevels);
   const int league = ladder::currentLeague(prefs);
-  ladder::setFill(ScrollBar, PrevbarTmp - 0.25f);
+  ladder::setFill(ScrollBar.get(), PrevbarTmp - 0.25f);
 
   ladder::showStars(Star_1, Star_2, Star_3, 0);
   show(trofyTint, false);
@@ -41,7 +35,7 @@ void GameWonScript::onEnable() {
   show(NewTournamentUnlocked, false);
   show(NextMatch, false);
 
-  ladder::setName(TournamentNameText, league);
+  ladder::setName(TournamentNameText.get(), league);
   // The stars of the games before this one.
   if (tournamentLevels >= 2 && tournamentLevels <= 4) ladder::showStars(Star_1, Star_2, Star_3, tournamentLevels - 1);
   ladder::showOnlyChild(Trofy, league - 1);
@@ -57,7 +51,7 @@ void GameWonScript::onEnable() {
   }
 }
 
-void GameWonScript::CharBarFill(float newValue) { ladder::setFill(ScrollBar, newValue); }
+void GameWonScript::CharBarFill(float newValue) { ladder::setFill(ScrollBar.get(), newValue); }
 
 void GameWonScript::BoomComplete() {
   const int n = tournamentLevels;
@@ -79,7 +73,7 @@ void GameWonScript::Hideanim() {
   if (TrofyAnimation) TrofyAnimation->setEnabled(false);
   sky::PrefStore& prefs = engine().prefs();
   bool champion = false;
-  if (GameManager::tournamentGames >= GameManager::GamesInTournament) {
+  if (ladder::leagueComplete(prefs)) {
     const int before = ladder::currentLeague(prefs);
     champion = ladder::advance(prefs) == before;
   }

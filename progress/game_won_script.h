@@ -18,19 +18,19 @@ class GameWonScript : public sky::Behaviour {
   static constexpr float kBarDuration = 2.0f;
   static constexpr float kTrophySeconds = 3.2f;
 
-  sky::Image* ScrollBar = nullptr;
+  sky::Ref<sky::Image> ScrollBar;
   sky::Ref<sky::GameObject> Star_1, Star_2, Star_3;
   sky::Ref<sky::GameObject> Trofy;  // child i is the trophy of league i + 1
   sky::Ref<sky::GameObject> trofyTint;
   sky::Ref<sky::GameObject> NewTournamentUnlocked;
   sky::Ref<sky::GameObject> NextMatch;
   sky::Ref<sky::GameObject> NewTrofy;  // child k is shown when league k opens
-  sky::Animator* TrofyAnimation = nullptr;
-  sky::Text* TournamentNameText = nullptr;
+  sky::Ref<sky::Animator> TrofyAnimation;
+  sky::Ref<sky::Text> TournamentNameText;
   float PrevbarTmp = 0;
   int tournamentLevels = 0;
   // The headline of the announcement panel (may be empty): a new league, or the top league won again.
-  sky::Text* AnnouncementText = nullptr;
+  sky::Ref<sky::Text> AnnouncementText;
 
   static constexpr const char* kNewLeagueText = "NEW LEAGUE UNLOCKED!";
   static constexpr const char* kChampionText = "CHAMPIONS! DEFEND YOUR TITLE";

@@ -5,8 +5,9 @@
 
 #include "engine/engine.h"
 #include "engine/log/log.h"
-#include "progress/game_enums.h"
-#include "progress/prefs_int_array.h"
+#include "base/game_enums.h"
+#include "base/league_ladder.h"
+#include "base/prefs_int_array.h"
 
 void InitializePrefabs::awake() { Initialize(engine().prefs()); }
 
@@ -18,8 +19,7 @@ bool InitializePrefabs::Initialize(sky::PrefStore& prefs) {
     prefs.setInt(GameEnums::GAMECASH, 0);
     prefs.setInt(GameEnums::LEVELSCOMPLETED, 1);
     prefs.setInt(GameEnums::PENALITYSHOTSDONE, 1);
-    prefs.setInt(GameEnums::CURRENT_TOURNAMENT, 1);
-    prefs.setInt(GameEnums::TOURNAMENT_GAMES, 0);
+    ladder::initialize(prefs);
     prefs.setInt(GameEnums::AI_DRESS, 0);
     prefs.setInt(GameEnums::SELECTEDCHARACTER, 1);
     prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 0);

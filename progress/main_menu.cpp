@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "progress/amount_text.h"
-
+#include "base/game_statics.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -14,22 +13,20 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/spawn_manager.h"
+#include "progress/amount_text.h"
 #include "progress/balance_count_up.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "services/admob_handler_pellmark.h"
 #include "services/plugin_manager.h"
 
-MainMenu* MainMenu::instance = nullptr;
 bool MainMenu::TempBool = false;
+void MainMenu::ResetStatics() { TempBool = false; }
+static const GameStaticsReset resetMainMenu{&MainMenu::ResetStatics};
 
 namespace {
 
 constexpr int kFirstRunCurrency = 2130706432;
 constexpr const char* kReviveKey = "RewaredVideoFinished";
-
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
 
 void showChildren(const sky::Ref<sky::GameObject>& go, bool first) {
   if (!go) return;
@@ -283,6 +280,6 @@ void MainMenu::RefreshCurrency() {
 
 void MainMenu::CharPercentFill(int newValue) {
   const std::string text = amountText(newValue);
-  for (sky::Text* t : {moneyText, moneyText1, moneyText2})
-    if (t) t->text = text;
+  for (const sky::Ref<sky::Text>* t : {&moneyText, &moneyText1, &moneyText2})
+    if (*t) (*t)->text = text;
 }

@@ -7,26 +7,28 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui.h"
 
 class MainMenu : public sky::Behaviour {
  public:
   sky::Ref<sky::GameObject> MainMenuUI;
-  sky::Text* PlayerNameText = nullptr;
+  sky::Ref<sky::Text> PlayerNameText;
   sky::Ref<sky::GameObject> GameUI;
   sky::Ref<sky::GameObject> BonusLevelImg;
   sky::Ref<sky::GameObject> WonUI, LostUI;
   sky::Ref<sky::GameObject> GameWonUI, GameLostUI;
   sky::Ref<sky::GameObject> CharacterSelection;
   sky::Ref<sky::GameObject> SettingsPopup;
-  sky::Text* moneyText = nullptr;
-  sky::Text* moneyText1 = nullptr;
-  sky::Text* moneyText2 = nullptr;
+  sky::Ref<sky::Text> moneyText;
+  sky::Ref<sky::Text> moneyText1;
+  sky::Ref<sky::Text> moneyText2;
   int levelNo = 1;
-  static MainMenu* instance;
+  static inline sky::Instance<MainMenu> instance;
   sky::Ref<sky::GameObject> SoundBtn, VibrateBtn;  // child 0 the "on" look, child 1 the "off" look
   static bool TempBool;                            // set by the first StartGame of the process
+  static void ResetStatics();                      // see base/game_statics.h
   bool showSettings = false;
 
   void awake() override;

@@ -8,14 +8,8 @@
 #include "engine/prefs/prefs.h"
 #include "match/game_manager.h"
 #include "progress/chest_box_sctipt.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/main_menu.h"
-
-namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
 
 const sky::OpTable* PenalityWonScript::operations() const {
   static const sky::OpTable ops{

@@ -19,7 +19,7 @@ class PenalityWonScript : public sky::Behaviour {
   static constexpr int kPrize = 50;
 
   std::string ChestBoxPrefab;  // template name
-  sky::Animator* ChestAnim = nullptr;
+  sky::Ref<sky::Animator> ChestAnim;
   sky::Ref<sky::GameObject> NextBtn;
   sky::Ref<sky::GameObject> TapBtn;
   sky::Ref<sky::GameObject> CoinsImage;

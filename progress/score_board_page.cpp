@@ -4,12 +4,6 @@
 #include "services/admob_handler_pellmark.h"
 #include "services/plugin_manager.h"
 
-namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
-
 void ScoreBoardPage::onEnable() {
   if (AdmobHandler_Pellmark::Instance) AdmobHandler_Pellmark::Instance->HideAdaptiveBannerView();
   const bool open = GameManager::PlayerScore <= 2 && GameManager::AIScore <= 2;

@@ -1,6 +1,5 @@
 #include "progress/sound_manager.h"
 
-SoundManager* SoundManager::Instance = nullptr;
 
 void SoundManager::awake() { Instance = this; }
 

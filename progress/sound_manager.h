@@ -3,11 +3,13 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/instance.h"
 
 class SoundManager : public sky::Behaviour {
  public:
-  static SoundManager* Instance;
-  sky::AudioSource* ButtonSound = nullptr;
+  static inline sky::Instance<SoundManager> Instance;
+  sky::Ref<sky::AudioSource> ButtonSound;
 
   void awake() override;
   void onDestroy() override;

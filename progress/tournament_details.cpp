@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
-#include "progress/league_ladder.h"
+#include "base/league_ladder.h"
 #include "services/plugin_manager.h"
 
 void TournamentDetails::onEnable() {
@@ -10,10 +10,10 @@ void TournamentDetails::onEnable() {
   tournamentLevels = ladder::gamesCount(prefs);
   PrevbarTmp = ladder::barFor(tournamentLevels);
   const int league = ladder::currentLeague(prefs);
-  ladder::setFill(ScrollBar, PrevbarTmp);
+  ladder::setFill(ScrollBar.get(), PrevbarTmp);
   ladder::showStars(Star_1, Star_2, Star_3, 0);
   ladder::showOnlyChild(Trofy, league - 1);
   ladder::showCountStars(Star_1, Star_2, Star_3, Trofy, tournamentLevels);
-  ladder::setName(TournamentNameText, league);
+  ladder::setName(TournamentNameText.get(), league);
   if (PluginManager::Instance) PluginManager::Instance->RequestInterstitial();
 }

@@ -23,10 +23,7 @@ void onMain(void (AdmobHandler_Pellmark::*step)()) {
 
 }  // namespace
 
-AdmobHandler_Pellmark::~AdmobHandler_Pellmark() {
-  disarmAll();
-  if (Instance == this) Instance = nullptr;
-}
+AdmobHandler_Pellmark::~AdmobHandler_Pellmark() { disarmAll(); }
 
 void AdmobHandler_Pellmark::awake() { Instance = this; }
 

@@ -12,10 +12,11 @@
 
 #include "adnet/adnet.h"
 #include "engine/core/component.h"
+#include "engine/core/instance.h"
 
 class AdmobHandler_Pellmark : public sky::Behaviour {
  public:
-  static inline AdmobHandler_Pellmark* Instance = nullptr;
+  static inline sky::Instance<AdmobHandler_Pellmark> Instance;
   bool isIntialized = false;
   std::string appID;
   std::string InterstitialAdID;

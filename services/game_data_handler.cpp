@@ -48,10 +48,6 @@ std::optional<std::vector<uint8_t>> readWhole(const std::string& path, std::stri
 
 }  // namespace
 
-GameDataHandler::~GameDataHandler() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void GameDataHandler::awake() {
   Instance = this;
   GameData.reset();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/instance.h"
 
 struct GameData {
   bool isRated = false;
@@ -19,9 +20,8 @@ struct GameData {
 class GameDataHandler : public sky::Behaviour {
  public:
   std::optional<::GameData> GameData;  // absent until the first load ends
-  static inline GameDataHandler* Instance = nullptr;
+  static inline sky::Instance<GameDataHandler> Instance;
 
-  ~GameDataHandler() override;  // the static instance never outlives its object
   void awake() override;
   void start() override;
   void onDestroy() override;

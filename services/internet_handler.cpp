@@ -5,10 +5,6 @@
 #include "engine/net/web_client.h"
 #include "services/service_settings.h"
 
-InternetHandler::~InternetHandler() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void InternetHandler::awake() { Instance = this; }
 
 void InternetHandler::onDestroy() {

@@ -5,16 +5,16 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/core/instance.h"
 #include "engine/core/routine.h"
 
 class InternetHandler : public sky::Behaviour {
  public:
-  static inline InternetHandler* Instance = nullptr;
+  static inline sky::Instance<InternetHandler> Instance;
   float timeOut = 10;
   float timer = 0;  // never reset: a second check starts with the time already used
   bool failed = false;
 
-  ~InternetHandler() override;  // the static instance never outlives its object
   void awake() override;
   void onDestroy() override;
 

@@ -37,6 +37,7 @@ void PluginHost::install(sky::World& world) {
   world.setService<sky::WebClient>(web_.get());
   world.setService<adnet::Network>(ads_.get());
   world.setService<ServiceSettings>(&options_.urls);
+  world.setService<RewardRoutes>(&rewardRoutes_);
 }
 
 }  // namespace services

@@ -10,6 +10,7 @@
 #include "adnet/adnet.h"
 #include "engine/net/web_client.h"
 #include "services/local_service.h"
+#include "services/reward_routes.h"
 #include "services/service_settings.h"
 
 namespace sky {
@@ -37,12 +38,14 @@ class PluginHost {
   adnet::Network& ads() { return *ads_; }
   const ServiceSettings& settings() const { return options_.urls; }
   LocalService* local() { return local_.get(); }
+  RewardRoutes& rewardRoutes() { return rewardRoutes_; }
 
  private:
   ServicesOptions options_;
   std::unique_ptr<LocalService> local_;
   std::unique_ptr<sky::WebClient> web_;
   std::unique_ptr<adnet::Network> ads_;
+  RewardRoutes rewardRoutes_;
 };
 
 }  // namespace services

@@ -58,10 +58,6 @@ std::string firstWord(const std::string& msg) {
 
 // --- lifecycle
 
-PluginManager::~PluginManager() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void PluginManager::awake() {
   Instance = this;
   gameObject().keepOnLoad = true;
@@ -245,7 +241,7 @@ void PluginManager::RequestInterstitial(int index) {
 
 void PluginManager::ShowInterstialAd() {
   if (!Instance || !Instance->isInternetAvailable) return;
-  auto* adapter = AdmobHandler_Pellmark::Instance;
+  AdmobHandler_Pellmark* adapter = AdmobHandler_Pellmark::Instance;
   if (LoadedAd == ADS::ADMOB && adapter && adapter->interstitial && adapter->interstitial->isLoaded()) {
     adapter->ShowInterstialAd();
     ++interstitialsShown;
@@ -277,7 +273,7 @@ namespace {
 // A rewarded state of ADMOB while the adapter holds nothing and asks for nothing (at launch,
 // and after an advert closed early) would make the next offer show nothing; it counts as NONE.
 bool staleRewardedState(ADS state) {
-  auto* adapter = AdmobHandler_Pellmark::Instance;
+  AdmobHandler_Pellmark* adapter = AdmobHandler_Pellmark::Instance;
   return state == ADS::ADMOB && adapter && adapter->rewardBasedVideo && !adapter->IsRewardedVideoLoaded() &&
          !adapter->IsRewardedVideoLoading();
 }

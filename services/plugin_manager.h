@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "services/date_time.h"
 #include "services/picture.h"
@@ -21,7 +22,7 @@ class GameObject;
 class PluginManager : public sky::Behaviour {
  public:
   std::string CommonDataURL, BaseDataURL;
-  static inline PluginManager* Instance = nullptr;
+  static inline sky::Instance<PluginManager> Instance;
   bool isPotraitGame = true;
   std::string NextScene = "GameScene";
   sky::Ref<sky::GameObject> toastPopUp;
@@ -47,7 +48,6 @@ class PluginManager : public sky::Behaviour {
   int rewardsGranted = 0;
 
   // --- lifecycle
-  ~PluginManager() override;  // the static instance never outlives its object
   void awake() override;
   void start() override;
   void update() override;

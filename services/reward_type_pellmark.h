@@ -15,3 +15,4 @@ enum class RewardType_Pellmark {
   GetChestAgain = 10,
   Coins1 = 11,
 };
+inline constexpr int kRewardKinds = 12;

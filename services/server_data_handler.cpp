@@ -25,10 +25,6 @@ std::shared_ptr<sky::WebRequest> requestDocument(sky::World& world, const std::s
 
 }  // namespace
 
-ServerDataHandler::~ServerDataHandler() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void ServerDataHandler::awake() { Instance = this; }
 
 void ServerDataHandler::onDestroy() {

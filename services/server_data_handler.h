@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/instance.h"
 #include "engine/core/routine.h"
 #include "services/server_data.h"
 
@@ -13,11 +14,10 @@ class ServerDataHandler : public sky::Behaviour {
   ::CommonData CommonData;
   ::BaseData BaseData;
   bool isInitilized = false;
-  static inline ServerDataHandler* Instance = nullptr;
+  static inline sky::Instance<ServerDataHandler> Instance;
   std::string CommomDataFileName = "CommonData";
   std::string BaseDataFileName = "BaseData";
 
-  ~ServerDataHandler() override;  // the static instance never outlives its object
   void awake() override;
   void onDestroy() override;
 

@@ -5,13 +5,6 @@
 #include "services/plugin_manager.h"
 #include "store/deal_shuffle.h"
 
-bestPrizeScript* bestPrizeScript::instance = nullptr;
-
-namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
 
 const sky::OpTable* bestPrizeScript::operations() const {
   static const sky::OpTable ops{
@@ -22,10 +15,6 @@ const sky::OpTable* bestPrizeScript::operations() const {
       sky::op<&bestPrizeScript::VideoSuccess_3>("VideoSuccess_3"),
   };
   return &ops;
-}
-
-bestPrizeScript::~bestPrizeScript() {
-  if (instance == this) instance = nullptr;
 }
 
 void bestPrizeScript::awake() { instance = this; }

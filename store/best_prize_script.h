@@ -9,20 +9,20 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/ui/ui.h"
 
 class bestPrizeScript : public sky::Behaviour {
  public:
-  static bestPrizeScript* instance;
+  static inline sky::Instance<bestPrizeScript> instance;
   sky::Ref<sky::GameObject> open1, open2, open3;
   sky::Ref<sky::GameObject> video1, video2, video3;
   sky::Ref<sky::GameObject> card1, card2, card3;
   sky::Ref<sky::GameObject> CardOpen1, CardOpen2, CardOpen3;
-  std::vector<sky::Text*> Bonus_Text;
+  std::vector<sky::Ref<sky::Text>> Bonus_Text;
   std::vector<int32_t> GainedCash{10, 15, 20, 25, 30, 35, 40, 16, 26};
   std::vector<int32_t> StoreAddCash = std::vector<int32_t>(9, 0);
 
-  ~bestPrizeScript() override;  // the static instance never outlives its object
   void awake() override;
   void onEnable() override;
   void onDestroy() override;

@@ -10,13 +10,10 @@
 #include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "store/roster.h"
 
 namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
 constexpr int kFull = 100;
 constexpr int kFirstTourCharacter = 20;  // claim p unlocks character p + 20
 }  // namespace

@@ -22,13 +22,13 @@ class CharUnlockTour : public sky::Behaviour {
   static constexpr float kFillSeconds = 2.0f;
   static constexpr int kClaimCash = 100;
 
-  sky::Image* barFill = nullptr;
-  sky::Text* barPercent = nullptr;
+  sky::Ref<sky::Image> barFill;
+  sky::Ref<sky::Text> barPercent;
   sky::Ref<sky::GameObject> ClaimBtn;
   sky::Ref<sky::GameObject> NextBtn;
-  sky::Animator* CharUnlockAnim = nullptr;
+  sky::Ref<sky::Animator> CharUnlockAnim;
   // May be empty: shows the character the next claim unlocks (the coin once every one is unlocked).
-  sky::Image* Portrait = nullptr;
+  sky::Ref<sky::Image> Portrait;
 
   void onEnable() override;
   void ClaimBtnClick();

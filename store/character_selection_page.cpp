@@ -2,21 +2,20 @@
 
 #include <utility>
 
+#include "base/game_statics.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/log/log.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "services/plugin_manager.h"
 #include "store/roster.h"
 
-CharacterSelectionPage* CharacterSelectionPage::instance = nullptr;
 int CharacterSelectionPage::ClickedCharacter = 0;
+void CharacterSelectionPage::ResetStatics() { ClickedCharacter = 0; }
+static const GameStaticsReset resetCharacterSelectionPage{&CharacterSelectionPage::ResetStatics};
 
 namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
 void toast(const char* text) {
   if (PluginManager::Instance) PluginManager::Instance->ShowToast(text);
 }
@@ -41,10 +40,6 @@ const sky::OpTable* CharacterSelectionPage::operations() const {
       sky::op<&P::SelectCharacter>("SelectCharacter"),
   };
   return &ops;
-}
-
-CharacterSelectionPage::~CharacterSelectionPage() {
-  if (instance == this) instance = nullptr;
 }
 
 void CharacterSelectionPage::awake() { instance = this; }
@@ -109,7 +104,7 @@ void CharacterSelectionPage::BuyWithCash() {
     // Owned already, or not a character sold for cash: nothing to charge.
   } else if (!GameManager::instance) {
     sky::log::error("character roster: no match session to take the payment; nothing bought");
-  } else if (prefs.getInt(GameEnums::GAMECASH) >= price) {
+  } else if (GameManager::Cash(prefs) >= price) {
     // The charge and the unlock survive or vanish together.
     sky::PrefBatch batch(prefs);
     GameManager::instance->Deduct_Cash(price);

@@ -7,22 +7,23 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 class CharacterSelectionPage : public sky::Behaviour {
  public:
-  static CharacterSelectionPage* instance;
+  static inline sky::Instance<CharacterSelectionPage> instance;
   sky::Ref<sky::GameObject> AllCharactersOnStage;
   sky::Ref<sky::GameObject> AllCharactersList;  // child k is character k; its child 1 is the lock overlay
   sky::Ref<sky::GameObject> SelectBtn, WatchVideoBtn, BuyBtn, CompleteTournament;
-  sky::Text* PriceText = nullptr;
-  sky::Text* SelectedText = nullptr;
+  sky::Ref<sky::Text> PriceText;
+  sky::Ref<sky::Text> SelectedText;
   sky::Ref<sky::MeshRenderer> MaterialRenderer;  // the preview; may be empty
   std::vector<sky::Material> JerseyArray;        // one per character
   static int ClickedCharacter;
+  static void ResetStatics();  // see base/game_statics.h
 
-  ~CharacterSelectionPage() override;  // the static instance never outlives its object
   void awake() override;
   void onEnable() override;
   void onDestroy() override;

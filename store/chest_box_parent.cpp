@@ -2,7 +2,6 @@
 
 #include "services/plugin_manager.h"
 
-chestBoxParent* chestBoxParent::instance = nullptr;
 
 const sky::OpTable* chestBoxParent::operations() const {
   static const sky::OpTable ops{
@@ -11,10 +10,6 @@ const sky::OpTable* chestBoxParent::operations() const {
       sky::op<&chestBoxParent::NoThanksBtn>("NoThanksBtn"),
   };
   return &ops;
-}
-
-chestBoxParent::~chestBoxParent() {
-  if (instance == this) instance = nullptr;
 }
 
 void chestBoxParent::awake() { instance = this; }

@@ -5,13 +5,13 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/instance.h"
 
 class chestBoxParent : public sky::Behaviour {
  public:
-  static chestBoxParent* instance;
+  static inline sky::Instance<chestBoxParent> instance;
   sky::Ref<sky::GameObject> chestBoxes;  // the panel holding the grid; re-showing it deals again
 
-  ~chestBoxParent() override;  // the static instance never outlives its object
   void awake() override;
   void onDestroy() override;
   void Get3_Btn();

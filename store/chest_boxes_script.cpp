@@ -6,9 +6,6 @@
 #include "store/deal_shuffle.h"
 
 namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
 void showChild(sky::GameObject& box, int child, bool on) {
   if (sky::Transform* c = box.transform().child(child)) c->gameObject().setActive(on);
 }

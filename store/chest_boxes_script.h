@@ -16,7 +16,7 @@ class ChestBoxesScript : public sky::Behaviour {
   static constexpr int kOpeningsPerDeal = 3;
 
   std::vector<sky::Ref<sky::GameObject>> Box_Parent;  // child 0 the closed look, child 1 the opened look
-  std::vector<sky::Text*> Bonus_Text;
+  std::vector<sky::Ref<sky::Text>> Bonus_Text;
   std::vector<int32_t> GainedCash{10, 15, 20, 25, 30, 35, 40, 16, 26};
   std::vector<int32_t> StoreAddCash = std::vector<int32_t>(kBoxes, 0);
   int32_t BoxesOpenCount = 0;

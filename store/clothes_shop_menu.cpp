@@ -43,8 +43,8 @@ const sky::OpTable* ClothesShopMenu::operations() const {
 
 std::string ClothesShopMenu::BoughtKey(int index, const std::string& word) { return sky::str("Bought", index, word); }
 
-const std::vector<sky::Image*>& ClothesShopMenu::images(int category) const {
-  const std::vector<sky::Image*>* all[kTabs] = {&ShirtsImages, &TrouserImages, &CapImages, &GlovesImages, &ShoesImages};
+const std::vector<sky::Ref<sky::Image>>& ClothesShopMenu::images(int category) const {
+  const std::vector<sky::Ref<sky::Image>>* all[kTabs] = {&ShirtsImages, &TrouserImages, &CapImages, &GlovesImages, &ShoesImages};
   return *all[category];
 }
 

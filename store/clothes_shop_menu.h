@@ -16,12 +16,12 @@ class ClothesShopMenu : public sky::Behaviour {
   static constexpr int kPrice = 50;
   static constexpr int kTabs = 5;
 
-  std::vector<sky::Image*> ShirtsImages, TrouserImages, CapImages, GlovesImages, ShoesImages;
+  std::vector<sky::Ref<sky::Image>> ShirtsImages, TrouserImages, CapImages, GlovesImages, ShoesImages;
   std::vector<sky::Ref<sky::GameObject>> Tabs;          // the five category panels
   std::vector<sky::Ref<sky::GameObject>> SelectionImg;  // the five selection markers
   std::string TabSelected, UnSelected;                  // tab button sprites
-  std::vector<sky::Image*> TabBtn;
-  sky::Text* Amount = nullptr;
+  std::vector<sky::Ref<sky::Image>> TabBtn;
+  sky::Ref<sky::Text> Amount;
 
   void start() override;
   const sky::OpTable* operations() const override;
@@ -50,5 +50,5 @@ class ClothesShopMenu : public sky::Behaviour {
   void buy(int category, int index);
   void selectTab(int tab);
   void writeAmount();
-  const std::vector<sky::Image*>& images(int category) const;
+  const std::vector<sky::Ref<sky::Image>>& images(int category) const;
 };

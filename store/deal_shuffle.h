@@ -4,6 +4,7 @@
 // it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -1,11 +1,5 @@
 #include "store/help_text.h"
 
-namespace {
-void show(const sky::Ref<sky::GameObject>& go, bool on) {
-  if (go) go->setActive(on);
-}
-}  // namespace
-
 const sky::OpTable* HelpText::operations() const {
   static const sky::OpTable ops{sky::op<&HelpText::ShowHelp2>("ShowHelp2"), sky::op<&HelpText::HideHelp>("HideHelp")};
   return &ops;

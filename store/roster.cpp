@@ -1,8 +1,8 @@
 #include "store/roster.h"
 
 #include "engine/log/log.h"
-#include "progress/game_enums.h"
-#include "progress/prefs_int_array.h"
+#include "base/game_enums.h"
+#include "base/prefs_int_array.h"
 
 namespace roster {
 

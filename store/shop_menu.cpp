@@ -12,8 +12,8 @@ constexpr const char* kCurrency = "Currency";
 constexpr const char* kSelectedDisc = "SelectedDisc";
 
 template <class T>
-T* at(const std::vector<T*>& list, int i) {
-  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
+T* at(const std::vector<sky::Ref<T>>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].get() : nullptr;
 }
 }  // namespace
 

@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 
 class ShopMenu : public sky::Behaviour {
  public:
   static constexpr int kPrice = 50;
 
-  std::vector<sky::Image*> ButtonImages;   // one per skin button
+  std::vector<sky::Ref<sky::Image>> ButtonImages;   // one per skin button
   std::vector<std::string> Icons;          // the picture of each skin
   std::string PlaceHolder;                 // shown on a skin not owned
-  std::vector<sky::Image*> QuestionMarks;  // one per skin button
-  sky::Image* Selection = nullptr;         // the marker over the equipped skin
+  std::vector<sky::Ref<sky::Image>> QuestionMarks;  // one per skin button
+  sky::Ref<sky::Image> Selection;         // the marker over the equipped skin
 
   void start() override;
   const sky::OpTable* operations() const override;

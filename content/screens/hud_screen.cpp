@@ -4,7 +4,7 @@
 #include "content/screen_kit.h"
 #include "content/screens/screen_parts.h"
 #include "engine/core/world.h"
-#include "store/hand_animation_script.h"
+#include "match/hand_animation_script.h"
 #include "store/help_text.h"
 #include "store/text_animation_script.h"
 

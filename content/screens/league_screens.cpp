@@ -123,7 +123,7 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   auto* d = s.addComponent<TournamentDetails>();
   d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kit::kInk);
   Panel drawn = panelParts(w, panel, 50, -60);
-  drawn.name = d->TournamentNameText;
+  drawn.name = d->TournamentNameText.get();
   wirePanel(*d, drawn);
   panelBackground(w, panel, drawn);
   panelOnTop(drawn, {});

@@ -4,6 +4,7 @@
 #include "content/screen_kit.h"
 #include "content/navigation.h"
 #include "content/screens/screen_parts.h"
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "progress/chest_box_sctipt.h"
 #include "progress/penality_loose_script.h"

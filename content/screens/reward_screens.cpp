@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/anim/animation_set.h"
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "store/animate_ui.h"
 #include "store/best_prize_script.h"

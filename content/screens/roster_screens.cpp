@@ -3,7 +3,7 @@
 #include "content/balance_label.h"
 #include "content/reward_pop.h"
 #include "content/screen_kit.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "content/screens/screen_parts.h"
 #include "content/humanoid.h"
 #include "content/store_flow.h"

@@ -46,7 +46,7 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
   shop->UnSelected = "tab_unselected";
   shop->Amount = kit::wallet(w, s, "Amount", kit::kShopIcon);
   auto& tabBar = kit::rect(w, s, "TabBar", {0.5f, 1.0f}, {0, -320}, {1060, 130});
-  std::vector<sky::Image*>* images[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
+  std::vector<sky::Ref<sky::Image>>* images[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
                                         &shop->GlovesImages, &shop->ShoesImages};
   for (int t = 0; t < ClothesShopMenu::kTabs; ++t) {
     auto& tab = kit::rect(w, tabBar, sky::str("TabBtn_", t), {0.5f, 0.5f}, {-424.0f + 212.0f * t, 0}, {200, 120});

@@ -36,9 +36,6 @@ std::string Component::typeName() const {
 }
 
 void Behaviour::invoke(std::string_view op, float delay, const OpArg& arg) { world().schedule(*this, op, delay, arg); }
-void Behaviour::invokeRepeating(std::string_view op, float delay, float interval) {
-  world().schedule(*this, op, delay, {}, interval > 0 ? interval : 1e-6);
-}
 void Behaviour::cancelInvoke() { world().cancelScheduled(*this); }
 void Behaviour::cancelInvoke(std::string_view op) { world().cancelScheduled(*this, op); }
 bool Behaviour::isInvoking(std::string_view op) const { return world().isScheduled(*this, op); }

@@ -84,7 +84,6 @@ class Behaviour : public Component {
 
   // Calls the published operation `op` on this behaviour after `delay` seconds of scaled time.
   void invoke(std::string_view op, float delay, const OpArg& arg = {});
-  void invokeRepeating(std::string_view op, float delay, float interval);
   void cancelInvoke();                   // every pending call of this behaviour
   void cancelInvoke(std::string_view op);  // every pending call of that name
   bool isInvoking(std::string_view op) const;

@@ -159,6 +159,12 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool awaitingAwake_ = true;  // created, not yet through its first awake pass
   bool destroyPending_ = false;
+  bool hooksEnded_ = false;  // onDisable/onDestroy have run: the object is only waiting to be freed
 };
+
+// Shows or hides the referenced object; an empty reference (its object gone or never set) is skipped.
+inline void show(const Ref<GameObject>& go, bool on) {
+  if (go) go->setActive(on);
+}
 
 }  // namespace sky

@@ -11,10 +11,28 @@ World::World() = default;
 World::~World() { clearObjects(); }
 
 void World::clearObjects() {
-  // Routines first (their frames may hold references into objects), then the objects, children
-  // before parents so that no transform outlives the object it points at.
+  // Routines first (their frames may hold references into objects). Then every object ends through
+  // its hooks (onDisable, onDestroy), as at the end of a frame, including those marked for
+  // destruction whose hooks have not run yet; a hook that makes or marks objects only adds to the
+  // round. Last the objects are freed, children before parents so that no transform outlives the
+  // object it points at.
   for (auto& r : routines_) r.handle.destroy();
   routines_.clear();
+  for (bool ended = false; !ended;) {
+    ended = true;
+    std::vector<Ref<GameObject>> tops;
+    for (auto& o : objects_)
+      if (!o->transform().parent() && !o->hooksEnded_) tops.push_back(o.get());
+    for (auto& top : tops)
+      if (GameObject* go = top.get(); go && !go->hooksEnded_) {
+        destroyNow(*go);
+        ended = false;
+      }
+  }
+  for (auto& r : routines_) r.handle.destroy();  // started by a hook
+  routines_.clear();
+  invocations_.clear();
+  destroyQueued_ = false;
   for (auto& o : objects_) o->destroyPending_ = true;
   while (!objects_.empty()) {
     GameObject* leaf = nullptr;
@@ -99,6 +117,8 @@ void World::destroy(GameObject* go) {
 }
 
 void World::destroyNow(GameObject& go) {
+  if (go.hooksEnded_) return;
+  go.hooksEnded_ = true;
   const std::vector<Transform*> children = go.transform().children();
   for (Transform* c : children) destroyNow(c->gameObject());
   for (size_t i = 0; i < go.components_.size(); ++i) {
@@ -224,8 +244,8 @@ bool World::callOperation(Component& target, std::string_view op, const OpArg& a
   return true;
 }
 
-void World::schedule(Component& target, std::string_view op, double delay, const OpArg& arg, double repeat) {
-  invocations_.push_back({&target, std::string(op), arg, time_.time + std::max(0.0, delay), repeat, invocationSeq_++});
+void World::schedule(Component& target, std::string_view op, double delay, const OpArg& arg) {
+  invocations_.push_back({&target, std::string(op), arg, time_.time + std::max(0.0, delay), invocationSeq_++});
 }
 
 void World::cancelScheduled(const Component& target) {
@@ -261,8 +281,6 @@ void World::runScheduled() {
   for (auto& inv : due) {
     Component* target = inv.target.get();
     if (!target || target->destroyed_) continue;
-    if (inv.repeat > 0)
-      invocations_.push_back({inv.target, inv.op, inv.arg, inv.due + inv.repeat, inv.repeat, invocationSeq_++});
     callOperation(*target, inv.op, inv.arg);
   }
 

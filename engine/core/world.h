@@ -37,7 +37,7 @@ class World {
   void destroy(GameObject& go) { destroy(&go); }
   // Runs the first awake/onEnable of every object created since the last flush.
   void flushNew();
-  // Frees every object at once, without hooks (tear-down).
+  // Ends every object through its onDisable/onDestroy hooks, then frees them all (tear-down).
   void clearObjects();
 
   // Active objects only unless includeInactive.
@@ -84,7 +84,7 @@ class World {
                           Transform* parent = nullptr);
 
   // --- delayed self-calls and routines (used through Behaviour)
-  void schedule(Component& target, std::string_view op, double delay, const OpArg& arg, double repeat = 0);
+  void schedule(Component& target, std::string_view op, double delay, const OpArg& arg);
   void cancelScheduled(const Component& target);
   void cancelScheduled(const Component& target, std::string_view op);
   bool isScheduled(const Component& target, std::string_view op) const;
@@ -137,7 +137,6 @@ class World {
     std::string op;
     OpArg arg;
     double due;
-    double repeat;
     uint64_t seq;
   };
   struct RoutineEntry {

@@ -235,3 +235,20 @@ TEST(AdnetNetwork, NothingIsRaisedAfterTheNetworkIsGone) {
 }
 
 }  // namespace
+
+// Loads asked for while the network waits for an earlier answer: the waiting thread must not hold
+// on to a queue entry that the new requests move (under ASan a use after free).
+TEST(AdnetNetwork, LoadsAskedForDuringAWaitAreAllAnswered) {
+  auto s = quick();
+  s.latencyMs = 200;
+  adnet::Network net(s);
+  std::vector<std::shared_ptr<adnet::InterstitialAd>> ads;
+  for (int i = 0; i < 20; ++i) {
+    ads.push_back(net.createInterstitial(sky::str("unit-", i)));
+    ads.back()->loadAd({});
+    std::this_thread::sleep_for(2ms);  // the network thread is waiting for the first answer by now
+  }
+  ASSERT_TRUE(net.waitIdle(5s));
+  for (auto& ad : ads) EXPECT_TRUE(ad->isLoaded());
+  EXPECT_EQ(net.loadsRequested(), 20);
+}

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "base/game_statics.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
@@ -15,23 +16,11 @@
 
 namespace content_test {
 
-// The match-wide statics live for the process; each test starts them afresh.
-inline void resetStatics() {
-  GameManager::time = 0;
-  GameManager::LastReset = 0;
-  GameManager::Started = GameManager::GameOver = GameManager::Wonbool = false;
-  GameManager::PlayerScore = GameManager::AIScore = GameManager::Charge = 0;
-  GameManager::LineVisible = GameManager::WonTheMatch = GameManager::PenalityShot = false;
-  GameManager::SecondLastPlayer = false;
-  GameManager::tournamentGames = 0;
-  MainMenu::TempBool = false;
-}
-
 struct Game {
   std::unique_ptr<sky::Engine> engine = std::make_unique<sky::Engine>();
 
   explicit Game(uint64_t seed = 1) {
-    resetStatics();
+    resetGameStatics();  // the game's statics live for the process; each test starts them afresh
     engine->random().setSeed(seed);
     GameSettings settings;
     settings.assetsDir = SKY_SOURCE_DIR "/assets";

@@ -29,7 +29,7 @@ TEST(LossCallout, NamesEachLostPassAtOnce) {
   for (int frame = 0; frame < 60 * 60 * 20 && (caught == 0 || walls == 0); ++frame) {
     bot.act();
     g.engine->step();
-    DiscScript* disc = GameScript::instance ? GameScript::instance->Disc : nullptr;
+    DiscScript* disc = GameScript::instance ? GameScript::instance->Disc.get() : nullptr;
     // Once a catch has been seen, the next flight is sent into the boards.
     if (caught > 0 && disc && disc->Flying && !GameManager::GameOver) disc->onCollisionEnter(*wall);
     const bool lost = GameManager::GameOver && !GameManager::Wonbool && disc && disc->Dead;

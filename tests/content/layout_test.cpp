@@ -16,7 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/ui/layout_check.h"
-#include "progress/league_ladder.h"
+#include "base/league_ladder.h"
 #include "services/plugin_host.h"
 #include "tests/content/content_fixture.h"
 
@@ -125,7 +125,7 @@ TEST(LayoutCheck, WrapsAndMeasuresLikeTheFrontEnd) {
 // The game with its plug-in layer offline (no adverts, so the free cash shows the missing network's
 // toast) on a fresh data folder.
 TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
-  content_test::resetStatics();
+  resetGameStatics();
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "skydisc_layout_test";
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);

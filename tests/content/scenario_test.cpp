@@ -9,7 +9,7 @@
 #include "match/ai_script.h"
 #include "match/disc_script.h"
 #include "match/player_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
 #include "tests/content/content_fixture.h"
 
@@ -114,7 +114,7 @@ TEST(Scenario, NextPointDuringAFlightLeavesAPlayableField) {
   g.engine->steps(2);
   MainMenu::instance->StartGame();
   AutoplayBot bot(*g.engine, BotSkill::Careful, 1);
-  DiscScript* disc = GameScript::instance->Disc;
+  DiscScript* disc = GameScript::instance->Disc.get();
   for (int f = 0; f < 600 && !disc->Flying; ++f) {
     bot.act();
     g.engine->step();
@@ -160,7 +160,7 @@ TEST(Bot, AimsWhenTheChargeFilledAfterTheCatch) {
   g.engine->steps(2);
   GameManager::Charge = 5;
   AutoplayBot bot(*g.engine, BotSkill::Careful, 1);
-  DiscScript* disc = GameScript::instance->Disc;
+  DiscScript* disc = GameScript::instance->Disc.get();
   for (int f = 0; f < 600 && !disc->Flying && !disc->Dead; ++f) {
     bot.act();
     g.engine->step();

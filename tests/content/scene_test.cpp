@@ -11,7 +11,7 @@
 #include "match/disc_script.h"
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/score_board_page.h"
 #include "tests/content/content_fixture.h"
 
@@ -136,7 +136,7 @@ TEST(GameScene, HoldsTheSessionPiecesWiredTogether) {
   EXPECT_NE(gm->Fireworks1Clip, nullptr);
   EXPECT_NE(gm->Fireworks->getComponent<sky::AudioSource>(), nullptr);
   EXPECT_EQ(g.engine->findGameObjectsWithTag("Wall").size(), 2u);
-  DiscScript* disc = GameScript::instance->Disc;
+  DiscScript* disc = GameScript::instance->Disc.get();
   ASSERT_NE(disc, nullptr);
   EXPECT_TRUE(disc->gameObject().compareTag("Frisbee"));
   EXPECT_TRUE(disc->gameObject().getComponent<sky::RigidBody>()->isKinematic());
@@ -228,7 +228,7 @@ TEST(Menu, NewPointAndReviveUseTheLayoutEntryOfTheScore) {
 TEST(Menu, TheDiscOutlivesTheLevelItWasHeldIn) {
   Game g;
   g.engine->steps(2);
-  DiscScript* disc = GameScript::instance->Disc;
+  DiscScript* disc = GameScript::instance->Disc.get();
   sky::GameObject* oldLevel = GameManager::instance->LevelInstantiated.get();
   ASSERT_TRUE(disc->transform().parent());  // in the first team-mate's hand
   const sky::Ref<DiscScript> alive(disc);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/instance.h"
 #include "engine/core/world.h"
 #include "tests/core/world_frame.h"
 #include "engine/log/log.h"
@@ -189,4 +190,53 @@ TEST(TransformTest, EulerRoundTrip) {
     const glm::quat a = Transform::fromEuler(e), b = Transform::fromEuler(back);
     EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
   }
+}
+
+// Tear-down ends every object through its hooks, children first as at the end of a frame, also
+// one already marked for destruction; a hidden object's onDisable has run already and does not run
+// again; an object that never woke owes no hooks.
+TEST_F(LifecycleTest, TearDownRunsEveryObjectsHooks) {
+  auto* parent = probe(world, "p");
+  probe(world, "c", &parent->transform());
+  auto* hidden = probe(world, "h");
+  auto* marked = probe(world, "m");
+  frame(world);
+  hidden->gameObject().setActive(false);
+  world.destroy(marked->gameObject());
+  probe(world, "late");  // not flushed: never woke
+  trace.clear();
+  world.clearObjects();
+  EXPECT_EQ(trace, (std::vector<std::string>{"c.disable", "c.destroy", "p.disable", "p.destroy", "h.destroy",
+                                             "m.disable", "m.destroy"}));
+  EXPECT_TRUE(world.objects().empty());
+}
+
+namespace {
+class Single : public Behaviour {
+ public:
+  static inline Instance<Single> instance;
+  void awake() override { instance = this; }
+};
+}  // namespace
+
+// The one live instance reads as empty however its object ends: destroyed in a frame, or freed
+// with the world; a newer instance is not cleared by the older one going.
+TEST_F(LifecycleTest, SingleInstanceClearsItselfHoweverItsObjectEnds) {
+  Single* first = world.createObject("first").addComponent<Single>();
+  frame(world);
+  EXPECT_EQ(Single::instance, first);
+  Single* second = world.createObject("second").addComponent<Single>();
+  frame(world);
+  Single::instance.clearIf(first);
+  EXPECT_EQ(Single::instance, second);
+  world.destroy(second->gameObject());
+  frame(world);
+  EXPECT_EQ(Single::instance, nullptr);
+  {
+    World other;
+    Single* inOther = other.createObject("s").addComponent<Single>();
+    other.flushNew();
+    EXPECT_EQ(Single::instance.get(), inOther);
+  }
+  EXPECT_FALSE(Single::instance) << "freed with its world";
 }

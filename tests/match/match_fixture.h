@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_statics.h"
 #include "engine/anim/animation_set.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
@@ -26,23 +27,11 @@
 #include "match/spawn_manager.h"
 #include "match/spectators_script.h"
 #include "match/trajectory_script.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 
 namespace match_test {
-
-// Every match-wide static back to the start of a process.
-inline void resetMatchStatics() {
-  GameManager::time = 0;
-  GameManager::LastReset = 0;
-  GameManager::Started = GameManager::GameOver = GameManager::Wonbool = false;
-  GameManager::PlayerScore = GameManager::AIScore = GameManager::Charge = 0;
-  GameManager::LineVisible = GameManager::WonTheMatch = GameManager::PenalityShot = false;
-  GameManager::SecondLastPlayer = false;
-  GameManager::tournamentGames = 0;
-  GameScript::isAimingInRightDir = GameScript::isAimingInLeftDir = false;
-}
 
 inline constexpr float kMateSpacing = 40.0f;
 
@@ -76,7 +65,7 @@ struct MatchScene {
   bool finalLastMate = true;  // the last team-mate of each level is the Final receiver
 
   MatchScene() {
-    resetMatchStatics();
+    resetGameStatics();
     InitializePrefabs::Initialize(engine.prefs());
     for (const char* clip : {"soccerkick", "super_kick", "REACTION GOAL 1", "REACTION GOAL 2", "REACTION GOAL 3",
                              "REACTION GOAL 4", "REACTION GOAL MISS 1", "REACTION GOAL MISS 2"})

@@ -272,7 +272,7 @@ TEST(Opponents, SnatchesTheDiscFromATeamMateItTouches) {
   EXPECT_TRUE(ai->CaughtDisc);
   EXPECT_EQ(moveX(ai), 0.0f);
   EXPECT_FALSE(mate->gameObject().getComponent<sky::SphereCollider>()->enabled());
-  EXPECT_TRUE(triggered(mate->anim, "Lose"));
+  EXPECT_TRUE(triggered(mate->anim.get(), "Lose"));
   EXPECT_EQ(s.engine.audio().vibrations(), vibrations) << "a snatch does not vibrate";
 }
 
@@ -302,8 +302,8 @@ TEST(Opponents, JumpSideFollowsTheDiscSide) {
     discAt(s, {50 + c.dx, 1.5f, 20 + c.dz});
     ai->onTriggerEnter(*s.disc->gameObject().getComponent<sky::SphereCollider>());
     const char* other = std::string(c.trigger) == "CatchR" ? "CatchL" : "CatchR";
-    EXPECT_TRUE(triggered(ai->anim, c.trigger));
-    EXPECT_FALSE(triggered(ai->anim, other));
+    EXPECT_TRUE(triggered(ai->anim.get(), c.trigger));
+    EXPECT_FALSE(triggered(ai->anim.get(), other));
     EXPECT_EQ(ai->hitDirectionXZ, glm::vec2(c.dx, c.dz));
   }
 }
@@ -314,8 +314,8 @@ TEST(Opponents, NoJumpAtADiscThatIsNotFlying) {
   s.play();
   discAt(s, {50.5f, 1.5f, 18}, false);
   ai->onTriggerEnter(*s.disc->gameObject().getComponent<sky::SphereCollider>());
-  EXPECT_FALSE(triggered(ai->anim, "CatchR"));
-  EXPECT_FALSE(triggered(ai->anim, "CatchL"));
+  EXPECT_FALSE(triggered(ai->anim.get(), "CatchR"));
+  EXPECT_FALSE(triggered(ai->anim.get(), "CatchL"));
 }
 
 TEST(Opponents, AngleBetweenGroundVectors) {

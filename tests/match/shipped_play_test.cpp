@@ -10,7 +10,7 @@
 #include "match/disc_script.h"
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "tests/content/content_fixture.h"
 
 using content_test::Game;
@@ -29,7 +29,7 @@ struct ShippedPlay : ::testing::Test {
     engine.steps(2);
     gs = GameScript::instance;
     ASSERT_NE(gs, nullptr);
-    disc = gs->Disc;
+    disc = gs->Disc.get();
     ASSERT_NE(disc, nullptr);
     ASSERT_GE(gs->segmentCount(), 1);
   }

@@ -33,7 +33,7 @@ TEST(TeamPlayers, SecondLastRunsWithTheDiscUntilThePlayerPresses) {
   EXPECT_NEAR(runner->transform().position().z, z0 + 1.0f, 1e-3f) << "2 units per second of scaled time";
   EXPECT_EQ(runner->transform().position().y, 0.0f) << "feet on the ground";
   EXPECT_TRUE(GameManager::SecondLastPlayer);
-  EXPECT_TRUE(triggered(runner->anim, "Running"));
+  EXPECT_TRUE(triggered(runner->anim.get(), "Running"));
   EXPECT_EQ(s.cam->CameraPhase, CameraPhases::Running);
 
   s.press();
@@ -58,7 +58,7 @@ TEST(TeamPlayers, MiddleTeamMateHoldingTheDiscAimsAndClearsTheRunFlag) {
   s.engine.steps(10);
   EXPECT_EQ(holder->transform().position(), p);
   EXPECT_FALSE(GameManager::SecondLastPlayer);
-  EXPECT_TRUE(triggered(holder->anim, "Aim"));
+  EXPECT_TRUE(triggered(holder->anim.get(), "Aim"));
   EXPECT_EQ(s.cam->CameraPhase, CameraPhases::Running);
 }
 
@@ -71,7 +71,7 @@ TEST(TeamPlayers, FirstTeamMateNeverRunsTheHoldingLogicAndGetsTheDiscBackOnReset
   ASSERT_TRUE(s.disc->transform().isChildOf(*first->Hand));
   first->anim->resetTrigger("Aim");
   s.engine.steps(10);
-  EXPECT_FALSE(triggered(first->anim, "Aim"));
+  EXPECT_FALSE(triggered(first->anim.get(), "Aim"));
   EXPECT_EQ(first->transform().position(), first->startPos);
 
   // Mess the play up: the disc thrown away, team-mates moved, turned and dancing.
@@ -105,15 +105,15 @@ TEST(TeamPlayers, EveryTeamMateReactsOnceToALostPlay) {
   s.engine.step();
   for (auto& mate : s.gs->Players) {
     EXPECT_EQ(mate->check, 1);
-    EXPECT_TRUE(triggered(mate->anim, "Lose"));
+    EXPECT_TRUE(triggered(mate->anim.get(), "Lose"));
     mate->anim->resetTrigger("Lose");  // as the animator does when it takes the transition
   }
   s.engine.steps(20);
-  for (auto& mate : s.gs->Players) EXPECT_FALSE(triggered(mate->anim, "Lose")) << "only once per play";
+  for (auto& mate : s.gs->Players) EXPECT_FALSE(triggered(mate->anim.get(), "Lose")) << "only once per play";
   // The next play reacts again.
   for (auto& mate : s.gs->Players) mate->Reset();
   s.engine.step();
-  for (auto& mate : s.gs->Players) EXPECT_TRUE(triggered(mate->anim, "Lose"));
+  for (auto& mate : s.gs->Players) EXPECT_TRUE(triggered(mate->anim.get(), "Lose"));
 }
 
 TEST(TeamPlayers, ThrowLetsTheDiscGoAndSwitchesTheThrowersColliderOffUntilReset) {
@@ -129,7 +129,7 @@ TEST(TeamPlayers, ThrowLetsTheDiscGoAndSwitchesTheThrowersColliderOffUntilReset)
   EXPECT_TRUE(s.disc->Flying);
   EXPECT_FALSE(s.gs->CanAim);
   EXPECT_FALSE(colliderOf(thrower)->enabled());
-  EXPECT_FALSE(triggered(thrower->anim, "Running"));
+  EXPECT_FALSE(triggered(thrower->anim.get(), "Running"));
   s.engine.step();
   EXPECT_FALSE(colliderOf(thrower)->isRegistered()) << "no contacts, so no snatch from him";
   thrower->Reset();
@@ -143,7 +143,7 @@ TEST(TeamPlayers, CatchTurnsTheReceiverToTheZeroRotationWithinTheCatchTime) {
   PlayerScript* receiver = s.mate(1);
   receiver->transform().setEulerAngles({0, 120, 0});
   receiver->Catch(0.2f);
-  EXPECT_TRUE(triggered(receiver->anim, "Catch"));
+  EXPECT_TRUE(triggered(receiver->anim.get(), "Catch"));
   s.runFor(0.1f);
   EXPECT_LT(std::abs(glm::dot(receiver->transform().rotation(), glm::quat(1, 0, 0, 0))), 0.999f) << "still turning";
   s.runFor(0.1f);

@@ -1,3 +1,4 @@
+#include "base/game_statics.h"
 #include "match_fixture.h"
 
 namespace {
@@ -8,7 +9,7 @@ class TrajectoryTest : public ::testing::Test {
   TrajectoryScript* traj = nullptr;
   sky::Transform *p0 = nullptr, *cp = nullptr, *p2 = nullptr;
   void SetUp() override {
-    match_test::resetMatchStatics();
+    resetGameStatics();
     p0 = &engine.createObject("P0").transform();
     cp = &engine.createObject("CP").transform();
     p2 = &engine.createObject("P2").transform();

@@ -27,7 +27,6 @@ TEST_F(MatchDecisionTest, WonMatchWritesTheProgressOfAWin) {
     EXPECT_EQ(prefs.getInt(GameEnums::LEVELSCOMPLETED), 7);
     EXPECT_EQ(scene.gm->increaseLevel, 7);
     EXPECT_EQ(prefs.getInt(GameEnums::TOURNAMENT_GAMES), 2);
-    EXPECT_EQ(GameManager::tournamentGames, 2);
     EXPECT_EQ(prefs.getInt(GameEnums::AI_DRESS), c.dressAfter) << c.dress;
     EXPECT_EQ(GameManager::PlayerScore, 0);
     EXPECT_EQ(GameManager::AIScore, 0);

@@ -8,25 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "base/game_statics.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
 #include "progress/main_menu.h"
 
 namespace screen_test {
-
-inline void resetStatics() {
-  GameManager::Started = GameManager::GameOver = GameManager::Wonbool = false;
-  GameManager::PlayerScore = GameManager::AIScore = 0;
-  GameManager::WonTheMatch = GameManager::PenalityShot = false;
-  GameManager::tournamentGames = 0;
-  MainMenu::TempBool = false;
-}
 
 struct Panel {
   sky::GameObject* root = nullptr;
@@ -45,7 +38,7 @@ struct Scene {
   sky::GameObject* menuScreen = nullptr;
 
   Scene() {
-    resetStatics();
+    resetGameStatics();
     InitializePrefabs::Initialize(prefs);
     chests = &engine.createObject("ChestBoxesParent");
     chests->setActive(false);
@@ -56,13 +49,6 @@ struct Scene {
     menu->MainMenuUI = menuScreen;
     engine.flushNew();
     engine.steps(1);
-  }
-
-  // Tear-down frees objects without their hooks; the statics must not point into them afterwards.
-  ~Scene() {
-    engine.clearObjects();
-    if (GameManager::instance == gm) GameManager::instance = nullptr;
-    if (MainMenu::instance == menu) MainMenu::instance = nullptr;
   }
 
   sky::GameObject& object(const std::string& name, sky::GameObject* parent = nullptr) {

@@ -1,5 +1,6 @@
 // The advert adapter against the advertising stand-in: loads, failures and their rotation,
-// start-up, banners, rewarded videos, and events that arrive twice or late.
+// start-up, banners, rewarded loads, and events that arrive twice or late (the rewarded-video
+// flows from offer to payment are in reward_dispatch_test.cpp).
 #include "plugin_fixture.h"
 
 namespace {
@@ -121,37 +122,6 @@ TEST_F(Adapter, Banners) {
   adapter->HideBannerView();
   adapter->ShowBannerView();  // offline: nothing happens, the hidden banner stays hidden
   EXPECT_FALSE(adapter->bannerView->isVisible());
-}
-
-TEST_F(Adapter, RewardedVideoThatPays) {
-  build(true);
-  // At launch the state says ADMOB with nothing loaded; the first request loads all the same.
-  ASSERT_EQ(pm->LoadedRewardedAd, ADS::ADMOB);
-  pm->RequestRewardedVideoAd();
-  ASSERT_TRUE(stepUntil([&] { return adapter->IsRewardedVideoLoaded() && pm->LoadedRewardedAd == ADS::ADMOB; }));
-
-  pm->ShowRewardedVideoAd(RewardType_Pellmark::DoubleReward);
-  EXPECT_EQ(pm->RewardPlacement, RewardType_Pellmark::DoubleReward);
-  EXPECT_EQ(pm->LoadedRewardedAd, ADS::NONE);
-  ASSERT_TRUE(stepUntil([&] { return pm->rewardsGranted == 1; }));
-  // The reward is followed by a request for the next advert.
-  ASSERT_TRUE(stepUntil([&] { return adapter->IsRewardedVideoLoaded() && pm->LoadedRewardedAd == ADS::ADMOB; }));
-  settle();
-  EXPECT_EQ(pm->rewardsGranted, 1);
-  EXPECT_EQ(network->loadsRequested(), 2);
-}
-
-TEST_F(Adapter, RewardedVideoClosedEarlyGivesNothing) {
-  build(true, instantAds(1.0, adnet::RewardPolicy::Close));
-  pm->RequestRewardedVideoAd();
-  ASSERT_TRUE(stepUntil([&] { return pm->LoadedRewardedAd == ADS::ADMOB && adapter->IsRewardedVideoLoaded(); }));
-  pm->ShowRewardedVideoAd(RewardType_Pellmark::Prize3);
-  ASSERT_TRUE(stepUntil([&] { return network->loadsRequested() == 2; }));
-  // The close left the state at ADMOB and a fresh advert is on its way, so the next offer works.
-  ASSERT_TRUE(stepUntil([&] { return adapter->IsRewardedVideoLoaded(); }));
-  settle();  // the loaded event reaches the plug-in manager through the main-thread queue
-  EXPECT_EQ(pm->LoadedRewardedAd, ADS::ADMOB);
-  EXPECT_EQ(pm->rewardsGranted, 0);
 }
 
 TEST_F(Adapter, FailedRewardedLoadAsksTheNextEntry) {

@@ -1,153 +1,119 @@
-// The reward routing table, against small stand-ins for the screens that offer rewards.
+// The reward dispatcher against a route table of recording stand-ins (the game's own routes are
+// tested on the real screens in tests/store/reward_routes_test.cpp), and the rewarded-video flows
+// from the offer to the payment, through the advertising stand-in.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "plugin_fixture.h"
-
-namespace fake_screens {
-
-std::vector<std::string> calls;
-
-#define FAKE_SCREEN_OP(Screen, Op) \
-  void Op() { calls.push_back(#Screen "." #Op); }
-
-class MainMenu : public sky::Behaviour {
- public:
-  FAKE_SCREEN_OP(MainMenu, WatchVideoSuccess_Coins)
-  const sky::OpTable* operations() const override {
-    static const sky::OpTable t{sky::op<&MainMenu::WatchVideoSuccess_Coins>("WatchVideoSuccess_Coins")};
-    return &t;
-  }
-};
-
-class bestPrizeScript : public sky::Behaviour {
- public:
-  FAKE_SCREEN_OP(bestPrizeScript, VideoSuccess_1)
-  FAKE_SCREEN_OP(bestPrizeScript, VideoSuccess_2)
-  FAKE_SCREEN_OP(bestPrizeScript, VideoSuccess_3)
-  const sky::OpTable* operations() const override {
-    static const sky::OpTable t{sky::op<&bestPrizeScript::VideoSuccess_1>("VideoSuccess_1"),
-                                sky::op<&bestPrizeScript::VideoSuccess_2>("VideoSuccess_2"),
-                                sky::op<&bestPrizeScript::VideoSuccess_3>("VideoSuccess_3")};
-    return &t;
-  }
-};
-
-class CharacterSelectionPage : public sky::Behaviour {
- public:
-  FAKE_SCREEN_OP(CharacterSelectionPage, WatchVideoSuccessEvent_Character)
-  FAKE_SCREEN_OP(CharacterSelectionPage, WatchVideoSuccess_Coins)
-  const sky::OpTable* operations() const override {
-    static const sky::OpTable t{
-        sky::op<&CharacterSelectionPage::WatchVideoSuccessEvent_Character>("WatchVideoSuccessEvent_Character"),
-        sky::op<&CharacterSelectionPage::WatchVideoSuccess_Coins>("WatchVideoSuccess_Coins")};
-    return &t;
-  }
-};
-
-class chestBoxParent : public sky::Behaviour {
- public:
-  FAKE_SCREEN_OP(chestBoxParent, Get3_SuccessEvent)
-  const sky::OpTable* operations() const override {
-    static const sky::OpTable t{sky::op<&chestBoxParent::Get3_SuccessEvent>("Get3_SuccessEvent")};
-    return &t;
-  }
-};
-
-}  // namespace fake_screens
+#include "services/reward_routes.h"
 
 namespace {
-
-using fake_screens::calls;
 
 class RewardDispatch : public PluginFixture {
  protected:
   void SetUp() override {
     PluginFixture::SetUp();
-    calls.clear();
+    engine.setService<services::RewardRoutes>(&routes);
   }
-  void addScreens() {
-    engine.createObject("MainMenu").addComponent<fake_screens::MainMenu>();
-    engine.createObject("bestPrizeScript").addComponent<fake_screens::bestPrizeScript>();
-    engine.createObject("CharacterSelectionPage").addComponent<fake_screens::CharacterSelectionPage>();
-    auto& chest = engine.createObject("chestBoxParent");
-    chest.addComponent<fake_screens::chestBoxParent>();
-    engine.step();
-    chest.setActive(false);  // a hidden screen still takes its reward
-    calls.clear();
+  // A route for every kind that records its kind; `live` says whether the screen is there.
+  void routeEveryKind() {
+    for (int k = 0; k < kRewardKinds; ++k)
+      routes.set(static_cast<RewardType_Pellmark>(k), sky::str("screen", k), [this, k] {
+        if (!live) return false;
+        calls.push_back(k);
+        return true;
+      });
   }
+  services::RewardRoutes routes;
+  std::vector<int> calls;
+  bool live = true;
 };
 
-TEST_F(RewardDispatch, EachKindReachesItsScreen) {
+TEST_F(RewardDispatch, EachKindTakesItsRouteAndReviveThePreference) {
   build(true);
-  addScreens();
-  struct Case {
-    RewardType_Pellmark kind;
-    std::optional<std::string> handler;  // nullopt: no screen is called
-  } cases[] = {
-      {RewardType_Pellmark::Revive, std::nullopt},
-      {RewardType_Pellmark::DoubleReward, std::nullopt},
-      {RewardType_Pellmark::Coins, "MainMenu.WatchVideoSuccess_Coins"},
-      {RewardType_Pellmark::Unlock, std::nullopt},
-      {RewardType_Pellmark::WatchToResume, std::nullopt},
-      {RewardType_Pellmark::CoinsInGame, std::nullopt},
-      {RewardType_Pellmark::Prize1, "bestPrizeScript.VideoSuccess_1"},
-      {RewardType_Pellmark::Prize2, "bestPrizeScript.VideoSuccess_2"},
-      {RewardType_Pellmark::Prize3, "bestPrizeScript.VideoSuccess_3"},
-      {RewardType_Pellmark::BuyWithVideo, "CharacterSelectionPage.WatchVideoSuccessEvent_Character"},
-      {RewardType_Pellmark::GetChestAgain, "chestBoxParent.Get3_SuccessEvent"},
-      {RewardType_Pellmark::Coins1, "CharacterSelectionPage.WatchVideoSuccess_Coins"},
-  };
-  for (const auto& c : cases) {
+  routeEveryKind();
+  for (int k = 0; k < kRewardKinds; ++k) {
     calls.clear();
     engine.prefs().setInt("RewaredVideoFinished", 0);
     engine.time().timeScale = 0;  // as if the game paused behind the advert
-    pm->RewardPlacement = c.kind;
+    pm->RewardPlacement = static_cast<RewardType_Pellmark>(k);
     pm->OnRewardedVideoFinished();
-    int kind = static_cast<int>(c.kind);
-    if (c.handler) {
-      EXPECT_EQ(calls, std::vector<std::string>{*c.handler}) << kind;
-    } else {
-      EXPECT_TRUE(calls.empty()) << kind;
-    }
-    bool revive = c.kind == RewardType_Pellmark::Revive;
-    EXPECT_EQ(engine.prefs().getInt("RewaredVideoFinished"), revive ? 1 : 0) << kind;
-    EXPECT_EQ(engine.time().timeScale, revive ? 0.0f : 1.0f) << kind;  // the revive leaves the time scale alone
+    const bool revive = pm->RewardPlacement == RewardType_Pellmark::Revive;
+    EXPECT_EQ(calls, revive ? std::vector<int>{} : std::vector<int>{k}) << k;
+    EXPECT_EQ(engine.prefs().getInt("RewaredVideoFinished"), revive ? 1 : 0) << k;
+    EXPECT_EQ(engine.time().timeScale, revive ? 0.0f : 1.0f) << k;  // the revive leaves the time scale alone
   }
-  EXPECT_EQ(pm->rewardsGranted, 12);
+  EXPECT_EQ(pm->rewardsGranted, kRewardKinds);
 }
 
-TEST_F(RewardDispatch, RewardForAScreenThatIsGoneIsLost) {
+TEST_F(RewardDispatch, RewardWithoutARouteOrALiveScreenIsLost) {
   build(true);
   sky::log::Capture cap;
   pm->RewardPlacement = RewardType_Pellmark::Prize2;
+  pm->OnRewardedVideoFinished();  // no route at all
+  routeEveryKind();
+  live = false;
   pm->OnRewardedVideoFinished();
   EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(cap.contains("reward for screen7 lost: the screen is not live"));
   EXPECT_EQ(cap.errorCount(), 0);
 }
 
-TEST_F(RewardDispatch, WatchedVideoPaysOnTheMainThreadOnce) {
-  build(true);
-  addScreens();
+// From the offer to the end of the advert: a watched video pays once, on the main thread, and the
+// next advert is asked for; a video closed early pays nothing, and a fresh advert is on its way
+// so the next offer works.
+struct Flow {
+  const char* name;
+  adnet::RewardPolicy policy;
+  RewardType_Pellmark kind;
+  std::vector<int> calls;
+  int granted;
+};
+
+class RewardedVideoFlow : public RewardDispatch, public ::testing::WithParamInterface<Flow> {};
+
+TEST_P(RewardedVideoFlow, FromOfferToPayment) {
+  const Flow& c = GetParam();
+  build(true, instantAds(1.0, c.policy));
+  routeEveryKind();
+  // At launch the state says ADMOB with nothing loaded; the first request loads all the same.
+  ASSERT_EQ(pm->LoadedRewardedAd, ADS::ADMOB);
   pm->RequestRewardedVideoAd();
   ASSERT_TRUE(stepUntil([&] { return pm->LoadedRewardedAd == ADS::ADMOB && adapter->IsRewardedVideoLoaded(); }));
-  pm->ShowRewardedVideoAd(RewardType_Pellmark::Prize2);
-  ASSERT_TRUE(stepUntil([&] { return !calls.empty(); }));
-  settle(10);
-  EXPECT_EQ(calls, std::vector<std::string>{"bestPrizeScript.VideoSuccess_2"});
+  pm->ShowRewardedVideoAd(c.kind);
+  EXPECT_EQ(pm->RewardPlacement, c.kind);
+  EXPECT_EQ(pm->LoadedRewardedAd, ADS::NONE);
+  ASSERT_TRUE(stepUntil([&] { return network->loadsRequested() == 2; }));
+  ASSERT_TRUE(stepUntil([&] { return adapter->IsRewardedVideoLoaded(); }));
+  settle(10);  // the loaded event reaches the plug-in manager through the main-thread queue
+  EXPECT_EQ(pm->LoadedRewardedAd, ADS::ADMOB);
+  EXPECT_EQ(calls, c.calls);
+  EXPECT_EQ(pm->rewardsGranted, c.granted);
+  EXPECT_EQ(network->loadsRequested(), 2);
 }
 
-TEST_F(RewardDispatch, EarlyCloseAsksForTheNextVideo) {
-  build(true, instantAds(1.0, adnet::RewardPolicy::Close));
-  addScreens();
-  pm->RequestRewardedVideoAd();
-  ASSERT_TRUE(stepUntil([&] { return pm->LoadedRewardedAd == ADS::ADMOB && adapter->IsRewardedVideoLoaded(); }));
-  pm->ShowRewardedVideoAd(RewardType_Pellmark::BuyWithVideo);
-  ASSERT_TRUE(stepUntil([&] { return network->loadsRequested() == 2; }));
-  settle(10);
-  EXPECT_TRUE(calls.empty());
+INSTANTIATE_TEST_SUITE_P(RewardDispatch, RewardedVideoFlow,
+                         ::testing::Values(Flow{"watched", adnet::RewardPolicy::Watch, RewardType_Pellmark::Prize2, {7}, 1},
+                                           Flow{"closed_early", adnet::RewardPolicy::Close,
+                                                RewardType_Pellmark::BuyWithVideo, {}, 0}),
+                         [](const ::testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
+
+// An offer while the state says ADMOB but the adapter holds and asks for nothing (at launch, or
+// after an early close) shows nothing: it asks for an advert, so the next offer pays.
+TEST_F(RewardDispatch, OfferOnAStaleRewardedStateAsksForAnAdvert) {
+  build(true);
+  routeEveryKind();
+  ASSERT_EQ(pm->LoadedRewardedAd, ADS::ADMOB);
+  ASSERT_FALSE(adapter->IsRewardedVideoLoaded());
+  pm->ShowRewardedVideoAd(RewardType_Pellmark::Coins);
+  EXPECT_EQ(toastText->text, "Please Wait Ad Loading");
   EXPECT_EQ(pm->rewardsGranted, 0);
+  ASSERT_TRUE(stepUntil([&] { return pm->LoadedRewardedAd == ADS::ADMOB && adapter->IsRewardedVideoLoaded(); }));
+  EXPECT_EQ(network->loadsRequested(), 1);
+  pm->ShowRewardedVideoAd(RewardType_Pellmark::Coins);
+  ASSERT_TRUE(stepUntil([&] { return !calls.empty(); }));
+  EXPECT_EQ(calls, std::vector<int>{2});
 }
 
 }  // namespace

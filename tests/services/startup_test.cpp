@@ -90,7 +90,7 @@ TEST_F(StartUp, OnlineThroughTheLocalService) {
   EXPECT_TRUE(fs::exists(dir_ / "GameData.dat"));
 
   // Rewards work end to end once the first advert has loaded.
-  auto* pm = PluginManager::Instance;
+  PluginManager* pm = PluginManager::Instance;
   pm->RequestRewardedVideoAd();
   ASSERT_TRUE(stepUntil([&] { return pm->LoadedRewardedAd == ADS::ADMOB && AdmobHandler_Pellmark::Instance->IsRewardedVideoLoaded(); }));
   pm->ShowRewardedVideoAd(RewardType_Pellmark::Revive);
@@ -104,7 +104,7 @@ TEST_F(StartUp, Offline) {
   engine_->step();
   engine_->step();
   EXPECT_EQ(engine_->activeScene(), "GameScene");  // at once, without waiting for anything
-  auto* pm = PluginManager::Instance;
+  PluginManager* pm = PluginManager::Instance;
   ASSERT_TRUE(pm);
   EXPECT_FALSE(pm->isInternetAvailable);
   EXPECT_NE(pm->currentDateTime, DateTime{});  // the device clock
@@ -133,7 +133,7 @@ TEST_F(StartUp, ProbeThatNeverAnswersRunsOut) {
   services::ServicesOptions options;
   options.urls.probeUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
   launch(options);
-  auto* probe = InternetHandler::Instance;
+  InternetHandler* probe = InternetHandler::Instance;
   ASSERT_TRUE(probe);
   probe->timeOut = 0.5f;
   int frames = 0;

@@ -11,7 +11,7 @@
 #include "engine/formats/nrbf.h"
 #include "engine/log/log.h"
 #include "match/game_manager.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 
 namespace reliability {
 namespace {

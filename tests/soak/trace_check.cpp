@@ -7,7 +7,7 @@
 
 #include "engine/log/log.h"
 #include "match/sub_class.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 
 namespace reliability {
 namespace {

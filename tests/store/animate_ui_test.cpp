@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
-#include "store/hand_animation_script.h"
+#include "match/hand_animation_script.h"
 #include "store/text_animation_script.h"
 
 namespace {

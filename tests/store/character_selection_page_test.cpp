@@ -1,7 +1,7 @@
 #include "store/character_selection_page.h"
 
 #include "../progress/screen_fixture.h"
-#include "progress/prefs_int_array.h"
+#include "base/prefs_int_array.h"
 #include "store/roster.h"
 #include "tests/progress/toast_fixture.h"
 

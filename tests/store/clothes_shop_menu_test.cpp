@@ -18,7 +18,7 @@ struct ClothesShop : screen_test::Scene {
   ClothesShop() {
     screen = &object("ClothesShop");
     shop = screen->addComponent<ClothesShopMenu>();
-    std::vector<sky::Image*>* lists[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
+    std::vector<sky::Ref<sky::Image>>* lists[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
                                         &shop->GlovesImages, &shop->ShoesImages};
     for (int t = 0; t < ClothesShopMenu::kTabs; ++t) {
       auto& tab = object(sky::str("Tab_", t), screen);

@@ -3,7 +3,7 @@
 #include "../content/content_fixture.h"
 #include "content/autoplay_bot.h"
 #include "content/navigation.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "store/roster.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "content/store_navigation.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "match/player_script.h"
 #include "store/chest_boxes_script.h"
 

@@ -1,4 +1,4 @@
-#include "progress/prefs_int_array.h"
+#include "base/prefs_int_array.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,8 @@
-// The league ladder: the seven leagues of GameManager::TournamentNames, four won games each, and
-// the league progress panel (bar in quarters, three stars, a trophy per league, the league name)
-// that the tournament details, match-won and match-lost screens draw.
+// The league ladder: the seven leagues (GameManager::TournamentNames), four won games each
+// (GameManager::GamesInTournament), and the league progress panel (bar in quarters, three stars, a
+// trophy per league, the league name) that the tournament details, match-won and match-lost screens
+// draw. The ladder owns the counters "CURRENT_TOURNAMENT" and "TOURNAMENT_GAMES": every read and
+// write of them goes through these functions.
 //
 // Two rules of our own sit on top of the counters:
 // - A ladder left with "TOURNAMENT_GAMES" above the games per league (the game closed between the
@@ -10,6 +12,7 @@
 //   stays at 7 and the count starts again), so there is always a name and a trophy to show.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -19,13 +22,24 @@
 
 namespace ladder {
 
+inline const std::array<std::string, 7> kLeagueNames{"Premiere League", "Euro League",     "UST League",
+                                                     "Big Leaf League", "Mid Asia League", "Big Cup League",
+                                                     "Gold Aus League"};
+inline constexpr int kGamesPerLeague = 4;
+
 int leagueCount();  // 7
+// The first-run values: league 1, no games.
+void initialize(sky::PrefStore& prefs);
 // The stored league, 1..leagueCount(); a value outside logs an error and reads as the nearest league.
 int currentLeague(const sky::PrefStore& prefs);
 // The name of league k (1-based), or an empty text when there is none.
 std::string leagueName(int league);
 // The stored games count; a negative value logs an error and reads as 0.
 int gamesCount(const sky::PrefStore& prefs);
+// Counts a won match in the league (the stored count plus one, saturating); returns the new count.
+int countWin(sky::PrefStore& prefs);
+// True when the stored count has completed the league.
+bool leagueComplete(const sky::PrefStore& prefs);
 // The bar for a games count: a quarter per game.
 float barFor(int games);
 // The league advance after a completed league: one league up (the top league stays), the count
@@ -33,7 +47,7 @@ float barFor(int games);
 int advance(sky::PrefStore& prefs);
 // Run by the won screen right after a win: puts right a count left above the games per league
 // (see above), and a count below 1 (a damaged value: this win is then game 1). Returns true when
-// it changed the count; GameManager::tournamentGames follows the stored count.
+// it changed the count.
 bool recoverInterrupted(sky::PrefStore& prefs);
 
 // --- the panel

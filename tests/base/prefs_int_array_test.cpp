@@ -5,9 +5,9 @@
 
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
-#include "progress/game_enums.h"
+#include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"
-#include "progress/prefs_int_array.h"
+#include "base/prefs_int_array.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 
 #include "engine/core/game_object.h"
 

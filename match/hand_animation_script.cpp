@@ -1,4 +1,4 @@
-#include "store/hand_animation_script.h"
+#include "match/hand_animation_script.h"
 
 #include "engine/engine.h"
 #include "engine/tween/tween_manager.h"

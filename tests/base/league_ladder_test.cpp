@@ -1,9 +1,9 @@
-#include "progress/league_ladder.h"
+#include "base/league_ladder.h"
 
 #include "progress/game_lost_script.h"
 #include "progress/game_won_script.h"
 #include "progress/tournament_details.h"
-#include "screen_fixture.h"
+#include "tests/progress/screen_fixture.h"
 
 namespace {
 
@@ -134,6 +134,9 @@ TEST(LeaguePanel, FourthWinPresentsTheTrophyThenOpensTheNextLeague) {
   EXPECT_TRUE(won.announce->activeSelf());
   EXPECT_EQ(trophyShown(*won.fresh), 3);
   EXPECT_EQ(won.headline->text, GameWonScript::kNewLeagueText);
+  // The advance is decided by the stored count alone: the animation ending again advances nothing.
+  won.script->Hideanim();
+  EXPECT_EQ(s.prefs.getInt(GameEnums::CURRENT_TOURNAMENT), 3);
 
   // The next league's screens start empty.
   Panel details = s.panel("TournamentDetails");

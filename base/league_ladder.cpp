@@ -1,14 +1,19 @@
-#include "progress/league_ladder.h"
+#include "base/league_ladder.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "base/game_enums.h"
 #include "engine/log/log.h"
-#include "match/game_manager.h"
-#include "progress/game_enums.h"
 
 namespace ladder {
 
-int leagueCount() { return static_cast<int>(GameManager::TournamentNames.size()); }
+int leagueCount() { return static_cast<int>(kLeagueNames.size()); }
+
+void initialize(sky::PrefStore& prefs) {
+  prefs.setInt(GameEnums::CURRENT_TOURNAMENT, 1);
+  prefs.setInt(GameEnums::TOURNAMENT_GAMES, 0);
+}
 
 int currentLeague(const sky::PrefStore& prefs) {
   const int stored = prefs.getInt(GameEnums::CURRENT_TOURNAMENT, 1);
@@ -21,7 +26,7 @@ int currentLeague(const sky::PrefStore& prefs) {
 
 std::string leagueName(int league) {
   if (league < 1 || league > leagueCount()) return {};
-  return GameManager::TournamentNames[static_cast<size_t>(league - 1)];
+  return kLeagueNames[static_cast<size_t>(league - 1)];
 }
 
 int gamesCount(const sky::PrefStore& prefs) {
@@ -30,6 +35,15 @@ int gamesCount(const sky::PrefStore& prefs) {
   sky::log::error(sky::str("Stored TOURNAMENT_GAMES ", games, " is negative; counting 0"));
   return 0;
 }
+
+int countWin(sky::PrefStore& prefs) {
+  const int stored = prefs.getInt(GameEnums::TOURNAMENT_GAMES);
+  const int games = stored == INT_MAX ? stored : stored + 1;
+  prefs.setInt(GameEnums::TOURNAMENT_GAMES, games);
+  return games;
+}
+
+bool leagueComplete(const sky::PrefStore& prefs) { return gamesCount(prefs) >= kGamesPerLeague; }
 
 float barFor(int games) { return static_cast<float>(games) / 100.0f * 25.0f; }
 
@@ -43,12 +57,11 @@ int advance(sky::PrefStore& prefs) {
 }
 
 bool recoverInterrupted(sky::PrefStore& prefs) {
-  const int perLeague = std::max(1, GameManager::GamesInTournament);
+  const int perLeague = kGamesPerLeague;
   const int games = prefs.getInt(GameEnums::TOURNAMENT_GAMES);
   if (games < 1) {
     sky::log::error(sky::str("Stored TOURNAMENT_GAMES ", games, " after a win; counting this win as game 1"));
     prefs.setInt(GameEnums::TOURNAMENT_GAMES, 1);
-    GameManager::tournamentGames = 1;
     return true;
   }
   if (games <= perLeague) return false;
@@ -59,7 +72,6 @@ bool recoverInterrupted(sky::PrefStore& prefs) {
   // The wins past the completed league count in the new one (at most a full league).
   const int surplus = std::min(games - perLeague, perLeague);
   prefs.setInt(GameEnums::TOURNAMENT_GAMES, surplus);
-  GameManager::tournamentGames = surplus;
   return true;
 }
 

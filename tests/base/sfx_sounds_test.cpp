@@ -3,7 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "progress/sfx_sounds.h"
+#include "base/sfx_sounds.h"
 #include "progress/sound_manager.h"
 
 namespace {
