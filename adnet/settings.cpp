@@ -4,13 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <locale>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
 
+#include "engine/files/json_depth.h"
+#include "engine/files/read_file.h"
 #include "engine/log/log.h"
 
 namespace adnet {
@@ -55,14 +56,15 @@ std::optional<T> parseNumber(std::string_view text) {
 }
 
 void bad(std::string_view key, const json& value) {
-  sky::log::error(sky::str("advert settings: bad value for \"", key, "\": ", value.dump(), "; kept the default"));
+  sky::log::error(sky::str("advert settings: bad value for \"", key, "\": ", sky::log::outside(value.dump()),
+                           "; kept the default"));
 }
 
 }  // namespace
 
 Settings parseSettings(std::string_view text, const Settings& base) {
   Settings s = base;
-  json doc = json::parse(text.begin(), text.end(), nullptr, false);
+  json doc = sky::parseJsonBounded(text);
   if (doc.is_discarded() || !doc.is_object()) {
     sky::log::error("advert settings: the document is not a JSON object; using the defaults");
     return s;
@@ -85,28 +87,20 @@ Settings parseSettings(std::string_view text, const Settings& base) {
         bad(key, value);
       }
     } else {
-      sky::log::error(sky::str("advert settings: unknown key \"", key, "\" ignored"));
+      sky::log::error(sky::str("advert settings: unknown key \"", sky::log::outside(key), "\" ignored"));
     }
   }
   return s;
 }
 
 Settings loadSettings(const std::filesystem::path& file, const Settings& base) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    sky::log::error(sky::str("advert settings: cannot read ", file.string(), "; using the defaults"));
-    return base;
-  }
-  std::string text;
   constexpr std::size_t kMax = 64 * 1024;  // a settings file is a few lines
-  text.resize(kMax + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kMax) {
-    sky::log::error(sky::str("advert settings: ", file.string(), " is too large; using the defaults"));
+  sky::files::FileRead read = sky::files::readRegular(file, kMax);
+  if (!read.ok) {
+    sky::log::error(sky::str("advert settings: ", read.error, "; using the defaults"));
     return base;
   }
-  return parseSettings(text, base);
+  return parseSettings(read.bytes, base);
 }
 
 bool applyFlag(Settings& s, std::string_view flag, std::string_view value) {
@@ -123,7 +117,7 @@ bool applyFlag(Settings& s, std::string_view flag, std::string_view value) {
     sky::log::error(sky::str("advert settings: unknown flag ", flag));
     return false;
   }
-  if (!ok) sky::log::error(sky::str("advert settings: bad value for ", flag, ": \"", value, "\"; ignored"));
+  if (!ok) sky::log::error(sky::str("advert settings: bad value for ", flag, ": \"", sky::log::outside(value), "\"; ignored"));
   return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include "engine/files/read_file.h"
 #include "engine/ui/layout_check.h"
 
 namespace sky {
@@ -61,19 +62,14 @@ struct Font::Impl {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    *error = "cannot read the font " + path;
+  files::FileRead read = files::readRegular(path, 64 << 20);
+  if (!read.ok) {
+    *error = "cannot read the font " + read.error;
     return nullptr;
   }
-  // Read at its exact size: kept for kerning all game long, so no slack from a growing buffer.
-  const std::streamoff size = in.tellg();
   auto impl = std::make_unique<Impl>();
-  if (size > 0 && size <= (64 << 20)) {
-    impl->data.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(impl->data.data()), size)) impl->data.clear();
-  }
+  // Kept at its exact size for kerning all game long.
+  impl->data.assign(read.bytes.begin(), read.bytes.end());
   if (impl->data.size() < 64 ||
       !stbtt_InitFont(&impl->info, impl->data.data(), stbtt_GetFontOffsetForIndex(impl->data.data(), 0))) {
     *error = "not a usable TrueType font: " + path;

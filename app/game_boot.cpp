@@ -22,11 +22,10 @@ bool bootGame(Game& game, const Options& options, std::string* error) {
     return false;
   }
   const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
-  std::string message;
-  if (!ensureDataDir(dataDir, &message)) {
-    *error = "cannot use the data folder " + dataDir.string() + ": " + message;
-    return false;
-  }
+  // The message names the folder and the reason.
+  if (!ensureDataDir(dataDir, error)) return false;
+  game.dataLock = DataDirLock::acquire(dataDir, error);
+  if (!game.dataLock) return false;
   engine.setPrefs(openSqlitePrefs(dataDir / "prefs.db"));
 
   const uint64_t seed = options.seed ? *options.seed

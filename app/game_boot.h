@@ -14,8 +14,11 @@ class PluginHost;
 namespace sky {
 
 class Engine;
+class DataDirLock;
 
 struct Game {
+  // The data folder's owner, released last: one process at a time plays from a folder.
+  std::unique_ptr<DataDirLock> dataLock;
   // Declared before the engine so that it is destroyed after it.
   std::unique_ptr<services::PluginHost> services;
   std::unique_ptr<Engine> engine;
@@ -23,7 +26,8 @@ struct Game {
   ~Game();
 };
 
-// False (with a message) when the assets cannot be found or the data folder cannot be used.
+// False (with a message) when the assets cannot be found, the data folder cannot be used or
+// another process plays from it.
 bool bootGame(Game& game, const Options& options, std::string* error);
 
 }  // namespace sky

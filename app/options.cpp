@@ -1,8 +1,12 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <functional>
 #include <sstream>
+
+#include "services/service_settings.h"
 
 namespace sky {
 namespace {
@@ -25,28 +29,53 @@ bool parseReal(const std::string& text, double& out) {
   }
 }
 
+using Apply = std::function<std::string(Options&, const std::string&)>;  // returns an error or ""
+
 struct Flag {
   const char* name;
   const char* value;  // null: takes no value
   const char* help;
-  std::function<std::string(Options&, const std::string&)> apply;  // returns an error or ""
+  Apply apply;
 };
 
 std::string bad(const char* flag, const std::string& v, const char* want) {
   return std::string("bad value for ") + flag + ": \"" + v + "\" (" + want + ")";
 }
 
+// One-line rows for the common shapes.
+Flag toggle(const char* name, const char* help, bool Options::*field) {
+  return {name, nullptr, help, [field](Options& o, const std::string&) { o.*field = true; return std::string(); }};
+}
+template <class Field>
+Flag text(const char* name, const char* value, const char* help, Field Options::*field) {
+  return {name, value, help, [field](Options& o, const std::string& v) { o.*field = v; return std::string(); }};
+}
+Flag whole(const char* name, const char* value, const char* help, int Options::*field, int min, int max,
+           const char* want) {
+  return {name, value, help, [=](Options& o, const std::string& v) {
+            int n = 0;
+            if (!parseNumber(v, n) || n < min || n > max) return bad(name, v, want);
+            o.*field = n;
+            return std::string();
+          }};
+}
+Flag address(const char* name, const char* help, std::string Options::*field) {
+  return {name, "URL", help, [=](Options& o, const std::string& v) {
+            // Scheme, a host, no spaces or control characters: "http://" and "http://a b" are refused.
+            if (!services::isServiceAddress(v)) return bad(name, v, "an http(s) address with a host");
+            o.*field = v;
+            return std::string();
+          }};
+}
+
 const std::vector<Flag>& flags() {
   static const std::vector<Flag> table = {
-      {"--help", nullptr, "show this help and exit", [](Options& o, auto&) { o.help = true; return ""; }},
-      {"--version", nullptr, "print the version and exit", [](Options& o, auto&) { o.version = true; return ""; }},
-      {"--headless", nullptr, "run without a window", [](Options& o, auto&) { o.headless = true; return ""; }},
-      {"--frames", "N", "step N frames, then exit (with --screenshot: frames before the picture)",
-       [](Options& o, const std::string& v) {
-         return parseNumber(v, o.frames) && o.frames >= 0 ? "" : bad("--frames", v, "a whole number, 0 or more");
-       }},
-      {"--autoplay", nullptr, "let the bot play (headless: the simulator; in the window: a demo)",
-       [](Options& o, auto&) { o.autoplay = true; return ""; }},
+      toggle("--help", "show this help and exit", &Options::help),
+      toggle("--version", "print the version and exit", &Options::version),
+      toggle("--headless", "run without a window", &Options::headless),
+      whole("--frames", "N", "step N frames, then exit (with --screenshot: frames before the picture)", &Options::frames,
+            0, INT32_MAX, "a whole number, 0 or more"),
+      toggle("--autoplay", "let the bot play (headless: the simulator; in the window: a demo)", &Options::autoplay),
       {"--matches", "N", "matches the bot plays (default 1)",
        [](Options& o, const std::string& v) {
          o.matchesSet = true;
@@ -65,36 +94,18 @@ const std::vector<Flag>& flags() {
          o.skill = v;
          return std::string();
        }},
-      {"--penalty-every", "K", "the bot plays a penalty game every K matches (0: never; default 4)",
-       [](Options& o, const std::string& v) {
-         return parseNumber(v, o.penaltyEvery) && o.penaltyEvery >= 0 ? ""
-                                                                      : bad("--penalty-every", v, "a whole number, 0 or more");
-       }},
-      {"--data-dir", "DIR", "folder of the player's progress (default $XDG_DATA_HOME/skydisc)",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return bad("--data-dir", v, "a folder");
-         o.dataDir = v;
-         return std::string();
-       }},
-      {"--assets-dir", "DIR", "folder of the game's data files (default: assets beside the program, or ../share/skydisc/assets)",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return bad("--assets-dir", v, "a folder");
-         o.assetsDir = v;
-         return std::string();
-       }},
-      {"--screenshot", "FILE", "render frames (see --frames), write a PNG and exit",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return bad("--screenshot", v, "a file name");
-         o.screenshot = v;
-         return std::string();
-       }},
-      {"--tour", "DIR", "walk every screen from a fresh install and write one PNG per screen and an index into DIR",
-       [](Options& o, const std::string& v) { return v.empty() ? bad("--tour", v, "a folder") : (o.tour = v, std::string()); }},
-      {"--bench-frames", "N", "measure N frames of play (the bot plays; --data-dir picks the league) and print frame times",
-       [](Options& o, const std::string& v) {
-         return parseNumber(v, o.benchFrames) && o.benchFrames >= 1 ? ""
-                                                                    : bad("--bench-frames", v, "a whole number, 1 or more");
-       }},
+      whole("--penalty-every", "K", "the bot plays a penalty game every K matches (0: never; default 4)",
+            &Options::penaltyEvery, 0, INT32_MAX, "a whole number, 0 or more"),
+      text("--data-dir", "DIR", "folder of the player's progress (default $XDG_DATA_HOME/skydisc)", &Options::dataDir),
+      text("--assets-dir", "DIR",
+           "folder of the game's data files (default: assets beside the program, or ../share/skydisc/assets)",
+           &Options::assetsDir),
+      text("--screenshot", "FILE", "render frames (see --frames), write a PNG and exit", &Options::screenshot),
+      text("--tour", "DIR", "walk every screen from a fresh install and write one PNG per screen and an index into DIR",
+           &Options::tour),
+      whole("--bench-frames", "N",
+            "measure N frames of play (the bot plays; --data-dir picks the league) and print frame times",
+            &Options::benchFrames, 1, INT32_MAX, "a whole number, 1 or more"),
       {"--size", "WxH", "window size in pixels (default 540x960)",
        [](Options& o, const std::string& v) {
          const auto x = v.find('x');
@@ -106,8 +117,7 @@ const std::vector<Flag>& flags() {
          o.height = h;
          return std::string();
        }},
-      {"--fullscreen", nullptr, "start in full screen (F11 switches)",
-       [](Options& o, auto&) { o.fullscreen = true; return ""; }},
+      toggle("--fullscreen", "start in full screen (F11 switches)", &Options::fullscreen),
       {"--services", "default|local|offline",
        "where the time service and connectivity probe live: the settings, an in-process local service, or none",
        [](Options& o, const std::string& v) {
@@ -115,30 +125,12 @@ const std::vector<Flag>& flags() {
          o.services = v;
          return std::string();
        }},
-      {"--serve-local", "PORT", "only serve the local time service on 127.0.0.1:PORT",
-       [](Options& o, const std::string& v) {
-         return parseNumber(v, o.serveLocalPort) && o.serveLocalPort >= 1 && o.serveLocalPort <= 65535
-                    ? ""
-                    : bad("--serve-local", v, "a port number 1 to 65535");
-       }},
-      {"--web-root", "DIR", "with --serve-local: also serve the browser build in DIR (scripts/web serve)",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return bad("--web-root", v, "a folder");
-         o.webRoot = v;
-         return std::string();
-       }},
-      {"--probe-url", "URL", "connectivity probe address",
-       [](Options& o, const std::string& v) {
-         if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return bad("--probe-url", v, "an http(s) address");
-         o.probeUrl = v;
-         return std::string();
-       }},
-      {"--time-url", "URL", "time service address",
-       [](Options& o, const std::string& v) {
-         if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return bad("--time-url", v, "an http(s) address");
-         o.timeUrl = v;
-         return std::string();
-       }},
+      whole("--serve-local", "PORT", "only serve the local time service on 127.0.0.1:PORT", &Options::serveLocalPort, 1,
+            65535, "a port number 1 to 65535"),
+      text("--web-root", "DIR", "with --serve-local: also serve the browser build in DIR (scripts/web serve)",
+           &Options::webRoot),
+      address("--probe-url", "connectivity probe address", &Options::probeUrl),
+      address("--time-url", "time service address", &Options::timeUrl),
       {"--ad-fill", "F", "share of advert loads that fill, 0 to 1",
        [](Options& o, const std::string& v) {
          double f = 0;
@@ -167,35 +159,41 @@ const std::vector<Flag>& flags() {
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
   ParseResult r;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i], value;
-    bool inlineValue = false;
-    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-      inlineValue = true;
+  CLI::App app;
+  app.set_help_flag();  // --help is ours, with our text
+  app.allow_windows_style_options(false);
+  std::string error;
+  // A callback that refuses its value stops the parse; the message is ours, not the library's.
+  auto refuse = [&](const char* name, std::string message) {
+    error = std::move(message);
+    throw CLI::ValidationError(name, error);
+  };
+  for (const Flag& f : flags()) {
+    if (!f.value) {
+      app.add_flag_callback(f.name, [&r, &f] { f.apply(r.options, ""); }, f.help);
+      continue;
     }
-    const Flag* flag = nullptr;
-    for (const Flag& f : flags())
-      if (name == f.name) flag = &f;
-    if (!flag) {
-      r.error = "unknown option: " + args[i];
-      return r;
-    }
-    if (flag->value && !inlineValue) {
-      if (i + 1 >= args.size()) {
-        r.error = std::string("missing value for ") + flag->name + " (" + flag->value + ")";
-        return r;
-      }
-      value = args[++i];
-    } else if (!flag->value && inlineValue) {
-      r.error = std::string(flag->name) + " takes no value";
-      return r;
-    }
-    if (std::string e = flag->apply(r.options, value); !e.empty()) {
-      r.error = e;
-      return r;
-    }
+    // Zero or one value: a following option ends the value list instead of becoming the value.
+    app.add_option_function<std::string>(
+           f.name,
+           [&, name = f.name, want = f.value, apply = &f.apply](const std::string& v) {
+             if (v.empty()) refuse(name, std::string("missing value for ") + name + " (" + want + ")");
+             if (std::string e = (*apply)(r.options, v); !e.empty()) refuse(name, e);
+           },
+           f.help)
+        ->type_name(f.value)
+        ->expected(0, 1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  // CLI11 reads the arguments from the back.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ExtrasError&) {
+    const std::vector<std::string> extra = app.remaining();
+    r.error = "unknown option: " + (extra.empty() ? std::string("?") : extra.front());
+  } catch (const CLI::ParseError& e) {
+    r.error = error.empty() ? std::string(e.what()) : error;
   }
   return r;
 }
@@ -203,7 +201,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 std::string usageText() {
   std::ostringstream out;
   out << "Usage: skydisc [options]\n"
-         "Skydisc: pass the disc down the field past the other team. Without options it opens the game window.\n\n";
+         "Skydisc: pass the disc down the field past the other team. Without options it opens the game window.\n"
+         "Options with a value take it as \"--name value\" or \"--name=value\".\n\n";
   for (const Flag& f : flags()) {
     std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
     if (left.size() < 30) left.resize(30, ' ');

@@ -47,6 +47,10 @@ struct ParseResult {
   std::string error;  // empty when the command line was good
 };
 
+// The arguments after the program's name. A value option always takes a value of its own:
+// "--screenshot --headless" is a missing value, never a file named "--headless"; "--opt=value"
+// works as well as "--opt value", and the last of a repeated option counts.
+
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usageText();
 std::string versionText();

@@ -28,12 +28,12 @@ std::optional<std::vector<int32_t>> readStored(const sky::PrefStore& prefs, std:
 }  // namespace
 
 std::vector<int32_t> PrefsIntArray::GetIntArray(const sky::PrefStore& prefs, std::string_view key) {
-  if (!prefs.hasKey(key)) return {};
+  if (!prefs.hasKey(key, sky::PrefKind::String)) return {};
   return readStored(prefs, key).value_or(std::vector<int32_t>{});
 }
 
 std::vector<int32_t> PrefsIntArray::GetIntArray(const sky::PrefStore& prefs, std::string_view key, size_t count) {
-  if (!prefs.hasKey(key)) return std::vector<int32_t>(count, 0);
+  if (!prefs.hasKey(key, sky::PrefKind::String)) return std::vector<int32_t>(count, 0);
   auto stored = readStored(prefs, key);
   if (!stored) return std::vector<int32_t>(count, 0);
   std::vector<int32_t> values = std::move(*stored);

@@ -5,7 +5,7 @@
 set(SKY_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Bullet and SQLite built for the browser")
 set(web_sysinc "${PROJECT_BINARY_DIR}/sysinc")
 file(MAKE_DIRECTORY "${web_sysinc}")
-foreach(lib glm nlohmann stb)
+foreach(lib glm nlohmann stb CLI)
   if(NOT EXISTS "${web_sysinc}/${lib}")
     file(CREATE_LINK "/usr/include/${lib}" "${web_sysinc}/${lib}" SYMBOLIC)
   endif()
@@ -29,6 +29,7 @@ endfunction()
 sky_web_target(Threads::Threads)
 sky_web_target(glm::glm INCLUDE "${web_sysinc}")
 sky_web_target(nlohmann_json::nlohmann_json INCLUDE "${web_sysinc}")
+sky_web_target(CLI11::CLI11 INCLUDE "${web_sysinc}")
 sky_web_target(SQLite::SQLite3 INCLUDE "${SKY_WEB_DEPS}/include" LIBS "${SKY_WEB_DEPS}/lib/libsqlite3.a")
 sky_web_target(PkgConfig::BULLET INCLUDE "${SKY_WEB_DEPS}/include/bullet"
                LIBS "${SKY_WEB_DEPS}/lib/libBulletDynamics.a" "${SKY_WEB_DEPS}/lib/libBulletCollision.a"

@@ -66,7 +66,7 @@ Body build(sky::World& w, sky::GameObject& root, const Look& look, float feetBel
   auto& head = bone(w, kHead, spine.transform(), {0.0f, 0.58f, 0.0f});
   part(w, "Face", head.transform(), mesh::kHead, {0, 0, 0}, {0.25f, 0.27f, 0.25f}, skin);
   if (look.cap)
-    part(w, "Cap", head.transform(), mesh::kCap, {0, 0.2f, 0}, {0.27f, 0.27f, 0.27f}, plain("Cap", look.jersey.secondColor));
+    part(w, "Cap", head.transform(), mesh::kCap, {0, 0, 0}, {0.27f, 0.27f, 0.27f}, plain("Cap", look.jersey.secondColor));
 
   const float shoulderY = kShoulderHeight - kHipHeight;
   for (int side = 0; side < 2; ++side) {

@@ -1,10 +1,9 @@
 #include "content/json_fields.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
+#include "engine/files/json_depth.h"
+#include "engine/files/read_file.h"
 #include "engine/log/log.h"
 
 namespace content_json {
@@ -12,6 +11,10 @@ namespace content_json {
 std::optional<nlohmann::json> parseDocument(const std::string& text, const std::string& origin) {
   if (text.size() > kMaxDocumentBytes) {
     sky::log::error(sky::str(origin, ": larger than ", kMaxDocumentBytes, " bytes; using the defaults"));
+    return std::nullopt;
+  }
+  if (!sky::jsonDepthWithin(text)) {
+    sky::log::error(sky::str(origin, ": nested deeper than ", sky::kMaxJsonDepth, " levels; using the defaults"));
     return std::nullopt;
   }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -26,26 +29,13 @@ std::optional<nlohmann::json> parseDocument(const std::string& text, const std::
   return doc;
 }
 
-std::optional<nlohmann::json> readDocument(const std::filesystem::path& file) {
-  const std::string origin = file.string();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    sky::log::error(sky::str(origin, ": cannot be read (", ec.message(), "); using the defaults"));
+std::optional<std::string> readDocumentText(const std::filesystem::path& file) {
+  sky::files::FileRead read = sky::files::readRegular(file, kMaxDocumentBytes);
+  if (!read.ok) {
+    sky::log::error(sky::str(read.error, "; using the defaults"));
     return std::nullopt;
   }
-  if (size > kMaxDocumentBytes) {
-    sky::log::error(sky::str(origin, ": larger than ", kMaxDocumentBytes, " bytes; using the defaults"));
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    sky::log::error(sky::str(origin, ": cannot be read; using the defaults"));
-    return std::nullopt;
-  }
-  return parseDocument(text.str(), origin);
+  return std::move(read.bytes);
 }
 
 void Reader::bad(const std::string& where, const std::string& why) const {

@@ -16,8 +16,10 @@ namespace content_json {
 // Documents larger than this are refused (they are small hand-written tables).
 inline constexpr std::uintmax_t kMaxDocumentBytes = 1 << 20;
 
-// The parsed document, or nothing (with an error) when the file is missing, too large or not JSON.
-std::optional<nlohmann::json> readDocument(const std::filesystem::path& file);
+// The file's text, or nothing (with an error) when it is missing, not a regular file or too large.
+std::optional<std::string> readDocumentText(const std::filesystem::path& file);
+// The parsed document, or nothing (with an error) when the text is too large, nested too deep,
+// not JSON or not an object.
 std::optional<nlohmann::json> parseDocument(const std::string& text, const std::string& origin);
 
 struct Reader {

@@ -280,9 +280,9 @@ LevelData parseLevels(const std::string& text, const std::string& origin) {
 }
 
 LevelData loadLevels(const std::filesystem::path& file) {
-  auto doc = content_json::readDocument(file);
-  if (!doc) return LevelData::defaults();
-  return parseLevels(doc->dump(), file.string());
+  auto text = content_json::readDocumentText(file);
+  if (!text) return LevelData::defaults();
+  return parseLevels(*text, file.string());
 }
 
 std::string levelsToJson(const LevelData& data) {

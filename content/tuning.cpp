@@ -78,7 +78,7 @@ Tuning parseTuning(const std::string& text, const std::string& origin) {
 }
 
 Tuning loadTuning(const std::filesystem::path& file) {
-  auto doc = content_json::readDocument(file);
-  if (!doc) return Tuning{};
-  return parseTuning(doc->dump(), file.string());
+  auto text = content_json::readDocumentText(file);
+  if (!text) return Tuning{};
+  return parseTuning(*text, file.string());
 }

@@ -12,7 +12,7 @@
 void InitializePrefabs::awake() { Initialize(engine().prefs()); }
 
 bool InitializePrefabs::Initialize(sky::PrefStore& prefs) {
-  if (prefs.hasKey(GameEnums::LEVELSCOMPLETED)) return false;
+  if (prefs.hasKey(GameEnums::LEVELSCOMPLETED, sky::PrefKind::Int)) return false;
   {
     // One transaction: a crash part-way must not leave "levelscompleted" marking a half-written install.
     sky::PrefBatch batch(prefs);

@@ -76,7 +76,7 @@ void MainMenu::onDestroy() {
 
 void MainMenu::start() {
   sky::PrefStore& prefs = engine().prefs();
-  if (!prefs.hasKey("Level")) prefs.setInt("Level", 1);
+  if (!prefs.hasKey("Level", sky::PrefKind::Int)) prefs.setInt("Level", 1);
   levelNo = prefs.getInt("Level");
   if (prefs.getInt("FirstRun", 1) == 1) {
     sky::PrefBatch batch(prefs);

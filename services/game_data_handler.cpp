@@ -1,9 +1,10 @@
 #include "services/game_data_handler.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "engine/files/read_file.h"
+#include "engine/files/write_file.h"
 #include "engine/formats/nrbf.h"
 #include "engine/log/log.h"
 #include "engine/prefs/storage_hook.h"
@@ -22,28 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<std::vector<uint8_t>> readWhole(const std::string& path, std::string& why) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    why = "there is no file";
+  sky::files::FileRead read = sky::files::readRegular(path, sky::kNrbfMaxStream);
+  if (!read.ok) {
+    why = read.missing ? "there is no file" : read.error;
     return std::nullopt;
   }
-  auto size = fs::file_size(path, ec);
-  if (ec) {
-    why = ec.message();
-    return std::nullopt;
-  }
-  if (size > sky::kNrbfMaxStream) {
-    why = sky::str("the file holds ", size, " bytes, more than a record can");
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-    why = "the file cannot be read";
-    return std::nullopt;
-  }
-  return bytes;
+  return std::vector<uint8_t>(read.bytes.begin(), read.bytes.end());
 }
 
 }  // namespace
@@ -69,7 +54,7 @@ std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
   std::optional<sky::GameDataRecord> record;
   if (bytes) record = sky::readGameData(*bytes, &why);
   if (!record) {
-    if (bytes || why != "there is no file") sky::log::error(sky::str("local data file ", filepath, " refused: ", why));
+    if (bytes || why != "there is no file") sky::log::error(sky::str("local data file ", filepath, " refused: ", sky::log::outside(why)));
     return {};
   }
   ::GameData data;
@@ -86,24 +71,11 @@ void GameDataHandler::SetLocalData(const std::string& filePath, const std::optio
   sky::GameDataRecord record{gameData->isRated, gameData->miniMoregames, gameData->miniMoregamesVersion};
   std::vector<uint8_t> bytes = sky::writeGameData(record);
   fs::path target(filePath);
-  fs::path temp = target;
-  temp += ".tmp";
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      sky::log::error(sky::str("local data file: cannot write ", temp.string()));
-      fs::remove(temp, ec);
-      return;
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    sky::log::error(sky::str("local data file: cannot replace ", target.string(), ": ", ec.message()));
-    fs::remove(temp, ec);
+  std::string why;
+  if (!sky::files::replaceWhole(target, bytes, &why)) {
+    sky::log::error(sky::str("local data file: ", why));
     return;
   }
   sky::storageWritten();

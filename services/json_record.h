@@ -16,6 +16,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/files/json_depth.h"
+#include "engine/log/log.h"
+
 namespace services::json_record {
 
 using Json = nlohmann::json;
@@ -46,7 +49,7 @@ struct Reader {
   }
 
   void fail(const std::string& where, std::string_view what) {
-    if (error.empty()) error = "\"" + where + "\" " + std::string(what);
+    if (error.empty()) error = "\"" + sky::log::outside(where) + "\" " + std::string(what);
   }
 
   void read(const Json& j, bool& out, const std::string& where) {
@@ -145,6 +148,7 @@ std::optional<T> parse(std::string_view text, const T& current, std::string* why
     return std::nullopt;
   };
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return refuse("the document is empty");
+  if (!sky::jsonDepthWithin(text)) return refuse(sky::str("the document nests deeper than ", sky::kMaxJsonDepth, " levels"));
   Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded()) return refuse("the document is not valid JSON");
   if (!doc.is_object()) return refuse("the document is not a JSON object");

@@ -1,10 +1,16 @@
 #include "services/local_service.h"
 
 #include <httplib.h>
-#include <fstream>
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "engine/files/read_file.h"
 #include "engine/log/log.h"
 #include "services/date_time.h"
 #include "services/web_root.h"
@@ -16,6 +22,62 @@ constexpr const char* kProbePage =
     "<!DOCTYPE html>\n<html><head><title>Skydisc local service</title></head>"
     "<body><p>Skydisc local service is running.</p></body></html>\n";
 
+// Each connection holds a worker until it has been answered or has timed out; idle connections
+// time out after a second, and at most kWorkers are served at once with kMaxWaiting more queued
+// (the listener waits beyond that, leaving the rest to the system's backlog).
+constexpr std::size_t kWorkers = 64;
+constexpr std::size_t kMaxWaiting = 256;
+constexpr time_t kIdleSeconds = 1;
+
+class BoundedPool final : public httplib::TaskQueue {
+ public:
+  explicit BoundedPool(std::size_t workers) {
+    for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  }
+  ~BoundedPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> fn) override {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return waiting_.size() < kMaxWaiting || stopping_; });
+    waiting_.push_back(std::move(fn));
+    ready_.notify_one();
+  }
+
+  // Serves what is queued, then stops the workers.
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    room_.notify_all();
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::function<void()> fn;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !waiting_.empty() || stopping_; });
+        if (waiting_.empty()) return;
+        fn = std::move(waiting_.front());
+        waiting_.pop_front();
+      }
+      room_.notify_one();
+      fn();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::deque<std::function<void()>> waiting_;
+  std::vector<std::thread> threads_;
+  bool stopping_ = false;
+};
+
 constexpr std::uintmax_t kMaxPageFile = 64u << 20;
 
 // The browser page's files. Cross-origin isolation lets the page share memory with its worker
@@ -23,15 +85,9 @@ constexpr std::uintmax_t kMaxPageFile = 64u << 20;
 void servePage(httplib::Server& server, const std::filesystem::path& root) {
   server.Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
     const std::optional<std::filesystem::path> file = webRootFile(root, req.path);
-    std::error_code ec;
-    const std::uintmax_t size = file ? std::filesystem::file_size(*file, ec) : 0;
-    std::string body;
-    if (file && !ec && size <= kMaxPageFile) {
-      std::ifstream in(*file, std::ios::binary);
-      body.resize(static_cast<size_t>(size));
-      if (!in.read(body.data(), static_cast<std::streamsize>(size))) body.clear(), ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!file || ec || size > kMaxPageFile) {
+    sky::files::FileRead read;
+    if (file) read = sky::files::readRegular(*file, kMaxPageFile);
+    if (!read.ok) {
       res.status = 404;
       res.set_content("not found\n", "text/plain");
       return;
@@ -41,7 +97,7 @@ void servePage(httplib::Server& server, const std::filesystem::path& root) {
     res.set_header("Cross-Origin-Resource-Policy", "same-origin");
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Cache-Control", "no-cache");
-    res.set_content(std::move(body), std::string(webContentType(*file)));
+    res.set_content(std::move(read.bytes), std::string(webContentType(*file)));
   });
 }
 
@@ -63,6 +119,10 @@ bool LocalService::start(int port) {
   auto server = std::make_unique<httplib::Server>();
   // One request per connection, so idle keep-alive connections hold no worker thread.
   server->set_keep_alive_max_count(1);
+  server->set_keep_alive_timeout(kIdleSeconds);
+  server->set_read_timeout(kIdleSeconds, 0);
+  server->set_write_timeout(kIdleSeconds, 0);
+  server->new_task_queue = [] { return new BoundedPool(kWorkers); };
   // Address reuse only: the library's default also shares the port with another listener,
   // which would hide a busy port.
   server->set_socket_options([](socket_t sock) {

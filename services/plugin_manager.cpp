@@ -72,7 +72,12 @@ void PluginManager::start() {
   startRoutine(InternetHandler::Instance->CheckInternetConnection([this](bool connected) { onConnectivity(connected); }));
 }
 
-void PluginManager::update() { lastShown += world().time().deltaTime; }
+void PluginManager::update() {
+  lastShown += world().time().deltaTime;
+  // The store says once when progress cannot be saved; the player reads it as a toast.
+  if (toastPopUp.get())
+    if (std::string notice = engine().prefs().takeNotice(); !notice.empty()) ShowToast(notice);
+}
 
 void PluginManager::onDestroy() {
   if (Instance == this) Instance = nullptr;
@@ -143,7 +148,7 @@ sky::Routine PluginManager::HitServer() {
   sky::WaitUntil requestDone{[r = request.get()] { return r->isDone(); }};
   co_await std::move(requestDone);
   if (!request->ok()) {
-    sky::log::info(sky::str("server time: ", request->error(), "; using the device clock"));
+    sky::log::info(sky::str("server time: ", sky::log::outside(request->error()), "; using the device clock"));
     currentDateTime = DateTime::deviceNow();
   } else {
     const std::string text = request->text();
@@ -162,11 +167,16 @@ void PluginManager::useRealClock(services::RealClock clock) {
 DateTime PluginManager::StringToDateTime(const std::string& dateType) {
   std::string why;
   if (auto t = services::parseTimeText(dateType, &why)) return *t;
-  sky::log::error(sky::str("server time: ", why, " (\"", dateType.substr(0, 64), "\"); using the device clock"));
+  sky::log::error(sky::str("server time: ", why, " (\"", sky::log::outside(dateType, 64), "\"); using the device clock"));
   return DateTime::deviceNow();
 }
 
-bool PluginManager::IsRated() const { return engine().prefs().hasKey(GameConstants_Pellmark::RATED); }
+// Only the key's presence counts, whatever it holds.
+bool PluginManager::IsRated() const {
+  const sky::PrefStore& prefs = engine().prefs();
+  return prefs.hasKey(GameConstants_Pellmark::RATED, sky::PrefKind::Int) ||
+         prefs.hasKey(GameConstants_Pellmark::RATED, sky::PrefKind::String);
+}
 
 Sprite PluginManager::ConvertToSprite(const Picture& texture) {
   return Sprite{&texture, sky::Rect{{0.0f, 0.0f}, {float(texture.width), float(texture.height)}}, {0.0f, 0.0f}};
@@ -182,7 +192,7 @@ sky::Routine PluginManager::loadExitGameTexture() {
   sky::WaitUntil requestDone{[r = request.get()] { return r->isDone(); }};
   co_await std::move(requestDone);
   if (!request->ok()) {
-    sky::log::info(sky::str("exit picture: ", request->error()));
+    sky::log::info(sky::str("exit picture: ", sky::log::outside(request->error())));
     co_return;
   }
   if (auto picture = Picture::fromBytes(request->bytes())) {

@@ -44,7 +44,7 @@ sky::Routine ServerDataHandler::LoadServerData() {
     sky::WaitUntil commonDone{[r = common.get()] { return r->isDone(); }};
     co_await std::move(commonDone);
     if (!common->ok()) {
-      sky::log::error(sky::str("server data: ", common->error()));
+      sky::log::error(sky::str("server data: ", sky::log::outside(common->error())));
     } else {
       // A document stands on its own: an absent key reads as the record's initial value, not as
       // what the scene had configured.
@@ -62,7 +62,7 @@ sky::Routine ServerDataHandler::LoadServerData() {
     sky::WaitUntil baseDone{[r = base.get()] { return r->isDone(); }};
     co_await std::move(baseDone);
     if (!base->ok()) {
-      sky::log::error(sky::str("server data: ", base->error()));
+      sky::log::error(sky::str("server data: ", sky::log::outside(base->error())));
     } else {
       std::string why;
       if (auto parsed = services::parseBaseData(base->text(), ::BaseData{}, &why)) {

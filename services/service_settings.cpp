@@ -1,10 +1,11 @@
 #include "services/service_settings.h"
 
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/files/read_file.h"
+#include "engine/files/json_depth.h"
 #include "engine/log/log.h"
 
 namespace services {
@@ -31,17 +32,13 @@ bool isServiceAddress(std::string_view url) {
 ServiceSettings loadServiceSettings(const std::filesystem::path& dataDir, const ServiceSettings& base) {
   ServiceSettings s = base;
   auto file = dataDir / kSettingsFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return s;
-  std::ifstream in(file, std::ios::binary);
-  std::string text(kMaxSettingsFile + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (!in.eof() || text.size() > kMaxSettingsFile) {
-    sky::log::error(sky::str("service settings: cannot read ", file.string(), " (missing or too large); using the defaults"));
+  sky::files::FileRead read = sky::files::readRegular(file, kMaxSettingsFile);
+  if (read.missing) return s;
+  if (!read.ok) {
+    sky::log::error(sky::str("service settings: ", read.error, "; using the defaults"));
     return s;
   }
-  auto doc = nlohmann::json::parse(text, nullptr, false);
+  auto doc = sky::parseJsonBounded(read.bytes);
   if (doc.is_discarded() || !doc.is_object()) {
     sky::log::error(sky::str("service settings: ", file.string(), " is not a JSON object; using the defaults"));
     return s;
@@ -49,7 +46,7 @@ ServiceSettings loadServiceSettings(const std::filesystem::path& dataDir, const 
   for (const auto& [key, value] : doc.items()) {
     std::string* field = key == "probeUrl" ? &s.probeUrl : key == "timeUrl" ? &s.timeUrl : nullptr;
     if (!field) {
-      sky::log::error(sky::str("service settings: unknown key \"", key, "\" ignored"));
+      sky::log::error(sky::str("service settings: unknown key \"", sky::log::outside(key), "\" ignored"));
     } else if (!value.is_string() || !isServiceAddress(value.get<std::string>())) {
       sky::log::error(sky::str("service settings: \"", key, "\" is not an http(s) address; kept ", *field));
     } else {

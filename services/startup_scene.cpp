@@ -27,7 +27,8 @@ sky::GameObject& buildToastPopUp(sky::World& world) {
   rect->sizeDelta = {600.0f, 120.0f};
   panel.transform().setLocalPosition({-170.0f, -75.0f, 0.0f});  // beside the balance of the top right
   auto* image = panel.addComponent<sky::Image>();
-  image->color = {0.0f, 0.0f, 0.0f, 0.75f};
+  image->sprite = "panel_dark";  // the rounded dark panel of the balances beside it
+  image->color = {1.0f, 1.0f, 1.0f, 0.95f};
   image->raycastTarget = false;
   auto& label = world.createObject("Text", &panel.transform());
   auto* labelRect = label.addComponent<sky::UIRect>();

@@ -7,7 +7,7 @@
 namespace roster {
 
 std::vector<int32_t> readUnlocked(const sky::PrefStore& prefs) {
-  const bool stored = prefs.hasKey(GameEnums::CHARACTERSUNLOCKED);
+  const bool stored = prefs.hasKey(GameEnums::CHARACTERSUNLOCKED, sky::PrefKind::String);
   std::vector<int32_t> list = PrefsIntArray::GetIntArray(prefs, GameEnums::CHARACTERSUNLOCKED);
   if (list.empty()) {
     sky::log::error(stored ? "CHARACTERSUNLOCKED holds no list; reading the first-run list"

@@ -52,8 +52,10 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
   auto& help = kit::rect(w, hud, "HelpNew", {0.5f, 0.0f}, {0, 330}, {900, 120});
   kit::text(w, help, "Text", "PRESS, DRAG SIDEWAYS AND LET GO TO PASS", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40);
   h.help = &help;
-  auto& awesome = kit::rect(w, hud, "AwesomeTextAnim", {0.5f, 0.5f}, {0, 300}, {700, 160});
-  kit::text(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 0}, {700, 160}, 110, kit::kGold)->bold = true;
+  // The praise floats up from the middle of the screen each time, where the thrower stands: its
+  // words sit above the field's far end, clear of him and of the aim.
+  auto& awesome = kit::rect(w, hud, "AwesomeTextAnim", {0.5f, 0.5f}, {0, 0}, {700, 160});
+  kit::text(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 470}, {700, 160}, 110, kit::kGold)->bold = true;
   awesome.setActive(false);
   h.awesome = &awesome;
   // Why the pass was lost, the moment it is.

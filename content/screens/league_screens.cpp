@@ -66,11 +66,11 @@ Panel scenePanel(sky::World& w, const std::string& screen) {
 
 namespace {
 
-// The bar, the three stars (hidden) and the trophies (the first shown) of a league panel, the
-// stars and trophies on a row `rowY` from the panel's middle.
-Panel panelParts(sky::World& w, sky::GameObject& panel, float rowY) {
+// The bar, the three stars (hidden) and the trophies (the first shown) of a league panel: the bar
+// `barY` and the stars and trophies on a row `rowY` from the panel's middle.
+Panel panelParts(sky::World& w, sky::GameObject& panel, float barY, float rowY) {
   Panel p;
-  auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, 20}, {760, 50});
+  auto& bar = kit::rect(w, panel, "ScrollBar", {0.5f, 0.5f}, {0, barY}, {760, 50});
   p.bar = kit::image(bar, "gradient", kit::kGreen);
   p.bar->fillMethod = sky::FillMethod::Horizontal;
   for (int i = 0; i < 3; ++i) {
@@ -93,10 +93,11 @@ Panel panelParts(sky::World& w, sky::GameObject& panel, float rowY) {
 
 // The league progress panel of the match screens; their behaviours fill it in.
 void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
-  auto& panel = kit::rect(w, screen, "LeaguePanel", {0.5f, 0.5f}, {0, 150}, {900, 520});
+  // The name, the bar and the row evenly down the panel, with no empty band between them.
+  auto& panel = kit::rect(w, screen, "LeaguePanel", {0.5f, 0.5f}, {0, 150}, {900, 440});
   kit::image(panel, "panel");
   kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -60}, {800, 80}, 56)->bold = true;
-  panelParts(w, panel, -90);
+  panelParts(w, panel, 20, -90);
   if (!won) return;
   auto& tint = kit::rect(w, panel, "trofyTint", {0.5f, 0.5f}, {330, -90}, {260, 260});
   kit::image(tint, "shadow", kit::kGold);
@@ -116,12 +117,12 @@ void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
 
 void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kTournamentScreen, false);
-  auto& panel = kit::rect(w, s, "LeaguePanel", {0.5f, 0.5f}, {0, 60}, {900, 800});
+  auto& panel = kit::rect(w, s, "LeaguePanel", {0.5f, 0.5f}, {0, 60}, {900, 720});
   kit::image(panel, "panel", kit::kWhite, true);
   kit::text(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70, kit::kDeepGold)->bold = true;
   auto* d = s.addComponent<TournamentDetails>();
   d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kit::kInk);
-  Panel drawn = panelParts(w, panel, -110);
+  Panel drawn = panelParts(w, panel, 50, -60);
   drawn.name = d->TournamentNameText.get();
   wirePanel(*d, drawn);
   panelBackground(w, panel, drawn);

@@ -39,7 +39,7 @@ sky::GameObject& digitStrip(sky::World& w, sky::GameObject& parent, const std::s
 PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, int firstStrip) {
   auto& s = kit::screen(w, canvas, won ? "WonUI" : "LostUI", false);
   // Title, board and stars high up, the buttons low down: the celebrating team-mate stands in the
-  // clear band between them.
+  // clear band between them (the won point's one button under his feet).
   kit::text(w, s, "Title", won ? "POINT WON!" : "POINT LOST", {0.5f, 0.5f}, {0, 570}, {900, 150}, 110,
             won ? kit::kGold : kit::kRed)->bold = true;
   auto& board = kit::rect(w, s, "ScoreBoard", {0.5f, 0.5f}, {0, 330}, {700, 260});
@@ -50,6 +50,10 @@ PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, i
   auto* page = s.addComponent<ScoreBoardPage>();
   if (won) {
     sky::Ref<sky::GameObject>* points[] = {&page->Point_1, &page->Point_2, &page->Point_3};
+    // Empty slots under the stars: the row reads as points won out of the three a match needs.
+    for (int i = 0; i < 3; ++i)
+      kit::image(kit::rect(w, s, sky::str("PointSlot_", i + 1), {0.5f, 0.5f}, {-120.0f + 120 * i, 130}, {100, 100}),
+                 "star_empty");
     for (int i = 0; i < 3; ++i) {
       auto& marker = kit::rect(w, s, sky::str("Point_", i + 1), {0.5f, 0.5f}, {-120.0f + 120 * i, 130}, {100, 100});
       kit::image(marker, "star", kit::kGold);
@@ -57,10 +61,10 @@ PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, i
       *points[i] = &marker;
     }
   }
-  page->nextbtn = &kit::button(w, s, "nextbtn", "NEXT POINT", {0.5f, 0.0f}, {0, won ? 260.0f : 500.0f}, {620, 150},
+  page->nextbtn = &kit::button(w, s, "nextbtn", "NEXT POINT", {0.5f, 0.0f}, {0, won ? 150.0f : 500.0f}, {620, 150},
                                kit::kGreen, "icon_next");
   if (won) {
-    auto& cont = kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 260}, {620, 150}, kit::kGold, "icon_next");
+    auto& cont = kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 150}, {620, 150}, kit::kGold, "icon_next");
     cont.setActive(false);
     page->ContinueBtn = &cont;
   } else {

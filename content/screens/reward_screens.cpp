@@ -46,11 +46,14 @@ void buildChestBoxes(sky::World& w) {
   slide->PositionY = true;
   slide->MoveFromY = 2200;
   slide->time = 0.4f;
-  // Gold frames under the opened boxes, outside their buttons: they stay bright once the grid is
-  // greyed after the picks, so opened and closed chests never look alike.
+  // What an opened box shows lives outside its button, in a gold frame under the grid and a face
+  // over it: the grid is greyed once the picks are used up, and the chests the player opened (with
+  // what they held) must stay bright, never alike with the closed ones.
   auto& frames = kit::rect(w, *screen, "OpenedFrames", {0.5f, 0.5f}, {0, 120}, {960, 960});
   auto& grid = kit::rect(w, *screen, "ChestBoxes", {0.5f, 0.5f}, {0, 120}, {960, 960});
+  auto& faces = kit::rect(w, *screen, "OpenedFaces", {0.5f, 0.5f}, {0, 120}, {960, 960});
   auto* boxes = grid.addComponent<ChestBoxesScript>();
+  auto* pop = screen->addComponent<RewardPop>();
   for (int i = 0; i < ChestBoxesScript::kBoxes; ++i) {
     const float x = -310.0f + 310.0f * static_cast<float>(i % 3), y = 310.0f - 310.0f * static_cast<float>(i / 3);
     auto& frame = kit::rect(w, frames, sky::str("Frame_", i), {0.5f, 0.5f}, {x, y}, {304, 304});
@@ -60,28 +63,29 @@ void buildChestBoxes(sky::World& w) {
     kit::image(box, "panel", kit::kWhite, /*raycast=*/true);
     box.addComponent<sky::Button>();
     kit::image(kit::rect(w, box, "Closed", {0.5f, 0.5f}, {0, 0}, {240, 210}), "chest_closed");
-    // An opened box glows gold, with the open chest and what it held.
+    // The box's own "opened" state; what it looks like is the face.
     auto& opened = kit::rect(w, box, "Opened", {0.5f, 0.5f}, {0, 0}, {280, 280});
-    kit::image(kit::rect(w, opened, "Glow", {0.5f, 0.5f}, {0, 0}, {280, 280}), "panel", kit::kGold);
-    kit::image(kit::rect(w, opened, "Chest", {0.5f, 0.5f}, {0, 40}, {210, 180}), "chest_open");
-    // The amount sits on a dark badge, so it still reads once the locked grid is greyed.
-    auto& badge = kit::rect(w, opened, "Badge", {0.5f, 0.0f}, {0, 44}, {230, 76});
-    kit::image(badge, "panel_dark");
-    sky::Text* amount = kit::amount(w, badge, "0", kit::kCashIcon, {230, 76}, 56);
-    boxes->Bonus_Text.push_back(amount);
     opened.setActive(false);
-    auto* framed = screen->addComponent<ShowWith>();
-    framed->leaders = {&opened};
-    framed->follower = &frame;
+    // An opened box glows gold, with the open chest and what it held on a dark badge.
+    auto& face = kit::rect(w, faces, sky::str("Face_", i), {0.5f, 0.5f}, {x, y}, {280, 280});
+    kit::image(kit::rect(w, face, "Glow", {0.5f, 0.5f}, {0, 0}, {280, 280}), "panel", kit::kGold);
+    kit::image(kit::rect(w, face, "Chest", {0.5f, 0.5f}, {0, 40}, {210, 180}), "chest_open");
+    auto& badge = kit::rect(w, face, "Badge", {0.5f, 0.0f}, {0, 44}, {230, 76});
+    kit::image(badge, "panel_dark");
+    boxes->Bonus_Text.push_back(kit::amount(w, badge, "0", kit::kCashIcon, {230, 76}, 56));
+    face.setActive(false);
+    for (sky::GameObject* follower : {&frame, &face}) {
+      auto* shown = screen->addComponent<ShowWith>();
+      shown->leaders = {&opened};
+      shown->follower = follower;
+    }
+    pop->watched.push_back({&opened, true, &face});
     boxes->Box_Parent.emplace_back(&box);
   }
   boxes->get3xBtn = &kit::button(w, *screen, "get3xBtn", "3 MORE", {0.5f, 0.0f}, {-250, 300}, {440, 150}, kit::kBlue,
                                  "icon_video");
   boxes->NoThanksBtn =
       &kit::button(w, *screen, "NoThanksBtn", "NO THANKS", {0.5f, 0.0f}, {250, 300}, {440, 150}, kit::kGrey);
-  auto* pop = screen->addComponent<RewardPop>();
-  for (auto& box : boxes->Box_Parent)
-    if (sky::Transform* o = box ? box->transform().find("Opened") : nullptr) pop->watched.push_back({&o->gameObject(), true, {}});
   pop->clip = "reward_coins";
   auto* parent = screen->addComponent<chestBoxParent>();
   parent->chestBoxes = &grid;
@@ -109,8 +113,8 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
     face.setActive(false);
     *up[n] = &face;
     *open[n] = &kit::button(w, s, sky::str("open", n + 1), "FREE", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170},
-                            {280, 130}, kit::kGreen);
-    auto& v = kit::button(w, s, sky::str("video", n + 1), "OPEN", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170}, {280, 130},
+                            {300, 130}, kit::kGreen);
+    auto& v = kit::button(w, s, sky::str("video", n + 1), "OPEN", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170}, {300, 130},
                           kit::kBlue, "icon_video");
     v.setActive(false);
     *video[n] = &v;

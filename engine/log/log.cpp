@@ -34,6 +34,23 @@ int errorsLogged() {
   return errorsSoFar;
 }
 
+std::string outside(std::string_view text, std::size_t maxBytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  const std::string_view kept = text.substr(0, maxBytes);
+  out.reserve(kept.size() + 16);
+  for (unsigned char c : kept) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c >= 0x7F) out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    else out += static_cast<char>(c);
+  }
+  if (text.size() > kept.size()) out += str("... (", text.size() - kept.size(), " more bytes)");
+  return out;
+}
+
 void info(std::string_view text) { write(false, text); }
 void error(std::string_view text) { write(true, text); }
 

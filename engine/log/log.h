@@ -18,6 +18,12 @@ std::string str(const Args&... args) {
 
 namespace log {
 
+// Text from outside the game (a network answer, a file's contents, a name from a file) made safe
+// for one log line: every byte outside printable ASCII and every backslash is written as an
+// escape (\n, \t, \xHH, \\), so it cannot start a new line or drive a terminal, and only its
+// first maxBytes bytes are kept (the rest is counted).
+std::string outside(std::string_view text, std::size_t maxBytes = 120);
+
 struct Line {
   bool error = false;
   std::string text;

@@ -1,9 +1,9 @@
 #include "engine/net/local_address.h"
 
-#include <fstream>
 #include <optional>
 #include <system_error>
 
+#include "engine/files/read_file.h"
 #include "engine/log/log.h"
 
 namespace sky::net {
@@ -33,21 +33,10 @@ LocalRead refuse(std::string error) {
 }
 
 LocalRead readFile(const std::filesystem::path& path, std::size_t maxBytes) {
-  std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) return fail(str("file not found: ", path.string()));
-  if (!std::filesystem::is_regular_file(status)) return fail(str("not a regular file: ", path.string()));
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return fail(str("cannot read ", path.string(), ": ", ec.message()));
-  if (size > maxBytes) return fail(str("file larger than ", maxBytes, " bytes: ", path.string()));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(str("cannot open ", path.string()));
+  files::FileRead read = files::readRegular(path, maxBytes);
+  if (!read.ok) return fail(std::move(read.error));
   LocalRead r;
-  r.bytes.resize(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(r.bytes.data()), static_cast<std::streamsize>(size));
-  if (in.gcount() != static_cast<std::streamsize>(size)) return fail(str("short read of ", path.string()));
-  // A file that grew since its size was taken is read only up to that size; say so if it did.
-  if (in.peek() != std::char_traits<char>::eof()) return fail(str("file larger than ", maxBytes, " bytes: ", path.string()));
+  r.bytes.assign(read.bytes.begin(), read.bytes.end());
   r.ok = true;
   return r;
 }

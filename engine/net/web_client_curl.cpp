@@ -156,7 +156,7 @@ void WebClient::run() {
       error = str("HTTP ", status);
     }
     if (!error.empty() && !t.request->isDisposed()) {
-      log::info(str("web request for ", t.request->url(), " failed: ", error));
+      log::info(str("web request for ", log::outside(t.request->url(), 200), " failed: ", log::outside(error, 300)));
     }
     finishChecked(*t.request, status, std::move(t.body), std::move(error));
     curl_multi_remove_handle(multi, e);

@@ -64,7 +64,7 @@ void onSuccess(emscripten_fetch_t* f) {
       body.assign(reinterpret_cast<const uint8_t*>(f->data), reinterpret_cast<const uint8_t*>(f->data) + f->numBytes);
       if (status >= 400) error = str("HTTP ", status);
     }
-    if (!error.empty() && !r->isDisposed()) log::info(str("web request for ", r->url(), " failed: ", error));
+    if (!error.empty() && !r->isDisposed()) log::info(str("web request for ", log::outside(r->url(), 200), " failed: ", log::outside(error, 300)));
     net_detail::finishChecked(*r, status, std::move(body), std::move(error));
   }
   emscripten_fetch_close(f);
@@ -78,7 +78,7 @@ void onError(emscripten_fetch_t* f) {
     const long status = f->status;
     std::string error = status >= 400 ? str("HTTP ", status)
                                       : str("network error", f->statusText[0] ? ": " : "", f->statusText);
-    if (!r->isDisposed()) log::info(str("web request for ", r->url(), " failed: ", error));
+    if (!r->isDisposed()) log::info(str("web request for ", log::outside(r->url(), 200), " failed: ", log::outside(error, 300)));
     r->finish(status >= 400 ? status : 0, {}, std::move(error));
   }
   emscripten_fetch_close(f);

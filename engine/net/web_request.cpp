@@ -30,7 +30,7 @@ void finishChecked(WebRequest& r, long status, std::vector<uint8_t> body, std::s
 std::string refusal(const std::string& u) {
   const bool supported = net::isLocalAddress(u) || u.starts_with("http://") || u.starts_with("https://");
   if (u.size() <= kMaxUrlLength && supported) return {};
-  std::string why = u.size() > kMaxUrlLength ? "address too long" : str("unsupported address: ", u.substr(0, 200));
+  std::string why = u.size() > kMaxUrlLength ? "address too long" : str("unsupported address: ", log::outside(u, 200));
   log::error(str("web request refused: ", why));
   return why;
 }
@@ -45,8 +45,8 @@ std::shared_ptr<WebRequest> newRequest(std::string url, double timeoutSeconds, W
 
 void readLocal(WebRequest& r, const std::filesystem::path& assetsDir, std::size_t maxBytes) {
   auto read = net::readLocalAddress(r.url(), assetsDir, maxBytes);
-  if (read.refused) log::error(str("web request for ", r.url(), " refused: ", read.error));
-  else if (!read.ok) log::info(str("web request for ", r.url(), " failed: ", read.error));
+  if (read.refused) log::error(str("web request for ", log::outside(r.url(), 200), " refused: ", log::outside(read.error, 300)));
+  else if (!read.ok) log::info(str("web request for ", log::outside(r.url(), 200), " failed: ", log::outside(read.error, 300)));
   finishChecked(r, 0, std::move(read.bytes), read.error);
 }
 

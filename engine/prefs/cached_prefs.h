@@ -15,7 +15,10 @@ using PrefValue = std::variant<int, std::string>;
 
 class CachedPrefs : public PrefStore {
  public:
-  bool hasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+  bool hasKey(std::string_view key, PrefKind kind) const override {
+    const PrefValue* v = cached(key);
+    return v && (kind == PrefKind::Int ? std::holds_alternative<int>(*v) : std::holds_alternative<std::string>(*v));
+  }
   int getInt(std::string_view key, int defaultValue) const override {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
@@ -49,6 +52,10 @@ class CachedPrefs : public PrefStore {
   // Fills the cache (at open, before any call).
   void load(std::string key, PrefValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
   void clearCache() { values_.clear(); }
+  const PrefValue* cached(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+  }
   virtual void onSet(std::string_view /*key*/, const PrefValue& /*value*/) {}
   virtual void onBegin() {}
   virtual void onCommit() {}

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,5 +38,26 @@ bool ensureDataDir(const std::filesystem::path& dir, std::string* message) {
   if (message) message->clear();
   return true;
 }
+
+std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::filesystem::path& dir, std::string* message) {
+  const std::filesystem::path file = dir / "skydisc.lock";
+  auto fail = [&](std::string_view reason) {
+    if (message) *message = str("cannot use the data folder ", dir.string(), ": ", reason);
+    return nullptr;
+  };
+  // The file only carries the lock: it stays behind harmlessly, and a link there is refused.
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return fail(str("cannot make its lock file (", std::error_code(errno, std::generic_category()).message(), ")"));
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    close(fd);
+    if (err == EWOULDBLOCK) return fail("another Skydisc is playing from it; close that one first");
+    return fail(str("cannot lock it (", std::error_code(err, std::generic_category()).message(), ")"));
+  }
+  if (message) message->clear();
+  return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+DataDirLock::~DataDirLock() { close(fd_); }
 
 }  // namespace sky

@@ -5,6 +5,7 @@
 // crashes on the store. Every call is made on the main thread.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,10 +14,14 @@
 
 namespace sky {
 
+enum class PrefKind { Int, String };
+
 class PrefStore {
  public:
   virtual ~PrefStore() = default;
-  virtual bool hasKey(std::string_view key) const = 0;
+  // True when the key holds a value of that kind: a value of the other kind reads as absent
+  // everywhere, here as in the getters.
+  virtual bool hasKey(std::string_view key, PrefKind kind) const = 0;
   // Missing, or stored as a string -> defaultValue.
   virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
   // Missing, or stored as an integer -> defaultValue.
@@ -31,6 +36,9 @@ class PrefStore {
   virtual void commitBatch() = 0;
   // Every key, sorted by byte value.
   virtual std::vector<std::string> keys() const = 0;
+  // A line for the player, given once per run when progress cannot be saved (the store cannot
+  // be opened, or writes keep failing); empty otherwise and after it was taken.
+  virtual std::string takeNotice() { return {}; }
 };
 
 // beginBatch in the constructor, commitBatch in the destructor.
@@ -48,12 +56,18 @@ class PrefBatch {
 std::unique_ptr<PrefStore> openMemoryPrefs();
 
 // Opens (creating if needed) the SQLite store at file; its folder must exist (ensureDataDir).
-// WAL journal with synchronous=NORMAL: a committed set survives a crash of the process.
-// A file that is not a database or is damaged is renamed aside (its name + "." + a time stamp +
-// ".damaged", with its -wal and -shm files beside it), an error line is logged and a fresh store
-// is used. A zero-byte file is a fresh database. When no database can be opened at all, an error
-// is logged and the store keeps its values in memory for this run.
-std::unique_ptr<PrefStore> openSqlitePrefs(const std::filesystem::path& file);
+// WAL journal with synchronous=NORMAL: a committed set survives a crash of the process. The log
+// is checkpointed often and cut back to a small size, so a nearly full disk still takes writes.
+// A file that is not a database, is damaged or holds objects the game did not make (triggers,
+// views, other tables or indexes) is renamed aside (its name + "." + a time stamp + ".damaged",
+// with its -wal and -shm files beside it), an error line is logged and a fresh store is used.
+// A zero-byte file is a fresh database. A store locked by another program is waited for
+// (busyWait per try, a few tries); when no database can be opened at all, an error is logged,
+// takeNotice tells the player, and this run plays from an empty store held in memory.
+// A write that fails (disk full, busy) is logged, its value stays readable, and it is written
+// again with the next write that succeeds (a full disk is checkpointed and retried at once).
+std::unique_ptr<PrefStore> openSqlitePrefs(const std::filesystem::path& file,
+                                           std::chrono::milliseconds busyWait = std::chrono::seconds(2));
 
 // $XDG_DATA_HOME/skydisc when XDG_DATA_HOME is an absolute path, otherwise
 // $HOME/.local/share/skydisc (the home folder from the password database when HOME is unset).
@@ -62,5 +76,21 @@ std::filesystem::path defaultDataDir();
 // Creates the folder and its parents. Returns false and sets *message (when given) to a line
 // that names the folder and the reason when it cannot be made, is not a folder or is not writable.
 bool ensureDataDir(const std::filesystem::path& dir, std::string* message);
+
+// The data folder's owner: an OS lock (flock) on "skydisc.lock" in the folder, held while this
+// object lives. The OS drops it when the process ends in any way, so a killed game never locks
+// the player out. acquire returns null and sets *message (naming the folder) when another
+// process holds the folder or the lock file cannot be made.
+class DataDirLock {
+ public:
+  static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dir, std::string* message);
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+ private:
+  explicit DataDirLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace sky

@@ -1,7 +1,10 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <ctime>
 #include <system_error>
 
@@ -43,15 +46,27 @@ std::string timeStamp() {
   return str(buf, ".", ms / 100, (ms / 10) % 10, ms % 10);
 }
 
+// The write-ahead log is checkpointed every kCheckpointPages pages and cut back to
+// kJournalLimit bytes afterwards: it never grows to fill a small disk.
+constexpr int kCheckpointPages = 64;
+constexpr int kJournalLimit = 256 * 1024;
+constexpr int kOpenTries = 3;
+// Writes during play wait at most this long for another program's lock (the frame waits too).
+constexpr std::chrono::milliseconds kWriteBusyWait{500};
+
 class SqlitePrefs final : public detail::CachedPrefs {
  public:
-  explicit SqlitePrefs(fs::path file) : file_(std::move(file)) {
+  SqlitePrefs(fs::path file, std::chrono::milliseconds busyWait) : file_(std::move(file)), busyWait_(busyWait) {
     std::string problem;
-    if (open(&problem)) return;
-    close();
-    clearCache();
+    for (int attempt = 1; attempt <= kOpenTries; ++attempt) {
+      if (open(&problem)) return;
+      close();
+      clearCache();
+      if (damaged_ || !busy_) break;  // only a lock held elsewhere is worth another try
+      log::info(str("prefs: ", file_.string(), " is busy (", problem, "); try ", attempt, " of ", kOpenTries));
+    }
     if (!damaged_) {
-      log::error(str("prefs: cannot open ", file_.string(), " (", problem, "); keeping preferences in memory"));
+      cannotOpen(problem);
       return;
     }
     fs::path aside = moveAside();
@@ -61,22 +76,85 @@ class SqlitePrefs final : public detail::CachedPrefs {
     clearCache();
     if (!open(&problem)) {
       close();
-      log::error(str("prefs: cannot open a fresh ", file_.string(), " (", problem, "); keeping preferences in memory"));
+      cannotOpen(problem);
     }
   }
 
   ~SqlitePrefs() override {
     if (inBatch() && batchOpen_ && db_) {
       log::error(str("prefs: ", file_.string(), " closed inside a batch; committing it"));
-      exec(commit_.stmt, "commit a batch");
+      if (!exec(commit_.stmt, "commit a batch")) {
+        if (!sqlite3_get_autocommit(db_)) exec(rollback_.stmt, "roll back the batch");
+        unsaved_.insert(batchKeys_.begin(), batchKeys_.end());
+      }
     }
+    if (db_ && !unsaved_.empty()) saveUnsaved();
+    if (db_ && !unsaved_.empty())
+      log::error(str("prefs: ", unsaved_.size(), " values could not be saved to ", file_.string()));
     close();
   }
 
+  std::string takeNotice() override { return std::exchange(notice_, std::string()); }
+
  protected:
   void onSet(std::string_view key, const detail::PrefValue& value) override {
-    // A batch whose transaction could not start writes nothing (all or none), as logged then.
-    if (!db_ || (inBatch() && !batchOpen_)) return;
+    if (inBatch()) batchKeys_.emplace(key);
+    // A batch whose transaction could not start (or was rolled back) writes at its commit.
+    if (!db_ || (inBatch() && !batchOpen_)) {
+      unsaved_.emplace(key);
+      return;
+    }
+    if (upsert(key, value)) {
+      if (inBatch()) return;
+      storageWritten();
+      if (!unsaved_.empty()) saveUnsaved();
+      return;
+    }
+    log::error(str("prefs: could not store \"", key, "\": ", sqlite3_errmsg(db_)));
+    unsaved_.emplace(key);
+    if (inBatch()) {
+      // Some errors roll the whole transaction back; the rest of such a batch is written at its commit.
+      if (batchOpen_ && sqlite3_get_autocommit(db_)) {
+        batchOpen_ = false;
+        unsaved_.insert(batchKeys_.begin(), batchKeys_.end());
+      }
+      return;
+    }
+    writeFailed();
+  }
+
+  void onBegin() override {
+    batchKeys_.clear();
+    if (db_) batchOpen_ = exec(begin_.stmt, "begin a batch; its values are written later");
+  }
+
+  void onCommit() override {
+    if (!db_) return;
+    if (batchOpen_) {
+      batchOpen_ = false;
+      if (exec(commit_.stmt, "commit a batch")) {
+        storageWritten();
+        batchKeys_.clear();
+        if (!unsaved_.empty()) saveUnsaved();
+        return;
+      }
+      // The transaction must not stay open; its values are written again as one.
+      if (!sqlite3_get_autocommit(db_)) exec(rollback_.stmt, "roll back the batch");
+      unsaved_.insert(batchKeys_.begin(), batchKeys_.end());
+    }
+    batchKeys_.clear();
+    if (!unsaved_.empty()) writeFailed();
+  }
+
+ private:
+  void cannotOpen(const std::string& problem) {
+    log::error(str("prefs: cannot open ", file_.string(), " (", problem,
+                   "); this run plays from an empty store in memory and saves nothing"));
+    notice_ = "Progress cannot be saved: the save file is in use or cannot be opened";
+    noticeGiven_ = true;
+  }
+
+  bool upsert(std::string_view key, const detail::PrefValue& value) {
     sqlite3_stmt* s = upsert_.stmt;
     sqlite3_reset(s);
     // A null pointer would bind SQL NULL: an empty key (or value) is bound as "".
@@ -89,38 +167,55 @@ class SqlitePrefs final : public detail::CachedPrefs {
       sqlite3_bind_text(s, 2, "string", 6, SQLITE_STATIC);
       sqlite3_bind_text(s, 3, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) {
-      log::error(str("prefs: could not store \"", key, "\": ", sqlite3_errmsg(db_)));
-      // Some errors roll the whole transaction back; the rest of such a batch is then not written.
-      if (batchOpen_ && sqlite3_get_autocommit(db_)) batchOpen_ = false;
-    }
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) lastFailure_ = sqlite3_extended_errcode(db_);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (rc == SQLITE_DONE && sqlite3_get_autocommit(db_)) storageWritten();
+    return rc == SQLITE_DONE;
   }
 
-  void onBegin() override {
-    if (db_) batchOpen_ = exec(begin_.stmt, "begin a batch; its values are kept in memory only");
-  }
-
-  void onCommit() override {
-    if (!db_ || !batchOpen_) return;
-    batchOpen_ = false;
-    if (!exec(commit_.stmt, "commit a batch")) {
-      // The values stay in memory; the transaction must not stay open.
-      if (!sqlite3_get_autocommit(db_)) exec(rollback_.stmt, "roll back the batch");
-    } else {
-      storageWritten();
+  // Writes every value whose write failed, as one transaction. True when they are all saved.
+  bool saveUnsaved() {
+    if (!exec(begin_.stmt, "begin writing the unsaved values")) return false;
+    for (const std::string& key : unsaved_) {
+      const detail::PrefValue* value = cached(key);
+      if (value && !upsert(key, *value)) {
+        if (!sqlite3_get_autocommit(db_)) exec(rollback_.stmt, "roll back the unsaved values");
+        return false;
+      }
     }
+    if (!exec(commit_.stmt, "commit the unsaved values")) {
+      if (!sqlite3_get_autocommit(db_)) exec(rollback_.stmt, "roll back the unsaved values");
+      return false;
+    }
+    storageWritten();
+    log::info(str("prefs: saved ", unsaved_.size(), " values that had failed to save"));
+    unsaved_.clear();
+    return true;
   }
 
- private:
+  // A write outside a batch failed. A full disk may only be full of our own log: checkpoint it
+  // back to nothing and try again at once. What still fails waits for the next write.
+  void writeFailed() {
+    const bool full = (lastFailure_ & 0xFF) == SQLITE_FULL;
+    if (full) {
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      if (saveUnsaved()) return;
+    }
+    if (noticeGiven_) return;
+    noticeGiven_ = true;
+    notice_ = full ? "Progress cannot be saved: the disk is full" : "Progress cannot be saved right now";
+    log::error(str("prefs: ", notice_, " (", file_.string(), "); will try again with the next change"));
+  }
+
   bool exec(sqlite3_stmt* s, const char* what) {
     sqlite3_reset(s);
     int rc = sqlite3_step(s);
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok) log::error(str("prefs: could not ", what, ": ", sqlite3_errmsg(db_)));
+    if (!ok) {
+      lastFailure_ = sqlite3_extended_errcode(db_);
+      log::error(str("prefs: could not ", what, ": ", sqlite3_errmsg(db_)));
+    }
     sqlite3_reset(s);
     return ok;
   }
@@ -133,6 +228,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
         (primary == SQLITE_ERROR && checked_))
       damaged_ = true;
+    busy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     *problem = str(step, ": ", db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     return false;
   }
@@ -154,7 +250,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (!check(rc, "open", problem)) return false;
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 200);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
     // Damage check first: quick_check answers "ok" or lists what is wrong.
     {
       Statement st;
@@ -172,6 +268,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
       }
       checked_ = true;
     }
+    if (!onlyOurObjects(problem)) return false;
     {
       Statement st;
       if (!prepare("PRAGMA journal_mode=WAL", st, problem)) return false;
@@ -179,6 +276,11 @@ class SqlitePrefs final : public detail::CachedPrefs {
       if (rc != SQLITE_ROW) return check(rc, "PRAGMA journal_mode=WAL", problem);
     }
     if (!run("PRAGMA synchronous=NORMAL", problem)) return false;
+    if (!run(str("PRAGMA wal_autocheckpoint=", kCheckpointPages).c_str(), problem)) return false;
+    if (!run(str("PRAGMA journal_size_limit=", kJournalLimit).c_str(), problem)) return false;
+    // A log left large by an earlier run (a full disk) is emptied before this run writes; another
+    // reader may keep it from that, which is no reason not to play.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (!run(kSchema, problem)) return false;
     if (!prepare(kUpsert, upsert_, problem) || !prepare("BEGIN IMMEDIATE", begin_, problem) ||
         !prepare("COMMIT", commit_, problem) || !prepare("ROLLBACK", rollback_, problem))
@@ -193,17 +295,36 @@ class SqlitePrefs final : public detail::CachedPrefs {
         // Only a whole number that fits 32 bits: SQLite would silently cut a wider one or read text as 0.
         const sqlite3_int64 v = sqlite3_column_int64(st.stmt, 2);
         if (sqlite3_column_type(st.stmt, 2) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
-          log::error(str("prefs: ignoring \"", key, "\" in ", file_.string(), ": not a 32-bit integer"));
+          log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", file_.string(), ": not a 32-bit integer"));
           continue;
         }
         load(std::move(key), detail::PrefValue(static_cast<int>(v)));
       } else if (kind == "string") {
         load(std::move(key), detail::PrefValue(columnBytes(st.stmt, 2)));
       } else {
-        log::error(str("prefs: ignoring \"", key, "\" in ", file_.string(), ": unknown kind \"", kind, "\""));
+        log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", file_.string(), ": unknown kind \"",
+                       log::outside(kind), "\""));
       }
     }
-    return check(rc, "reading the stored values", problem);
+    if (!check(rc, "reading the stored values", problem)) return false;
+    sqlite3_busy_timeout(db_, static_cast<int>(std::min(busyWait_, kWriteBusyWait).count()));
+    return true;
+  }
+
+  // Anything in the schema but our one table (a trigger, a view, another table or index) was put
+  // there by someone else and may change what our statements do: the store is not ours.
+  bool onlyOurObjects(std::string* problem) {
+    Statement st;
+    if (!prepare("SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs')", st, problem))
+      return false;
+    int rc = sqlite3_step(st.stmt);
+    if (rc == SQLITE_ROW) {
+      damaged_ = true;
+      *problem = str("it holds a ", columnBytes(st.stmt, 0), " the game did not make (\"",
+                     log::outside(columnBytes(st.stmt, 1)), "\")");
+      return false;
+    }
+    return check(rc, "reading the schema", problem);
   }
 
   static std::string columnBytes(sqlite3_stmt* s, int column) {
@@ -243,8 +364,15 @@ class SqlitePrefs final : public detail::CachedPrefs {
   }
 
   fs::path file_;
+  std::chrono::milliseconds busyWait_;
   sqlite3* db_ = nullptr;
   bool damaged_ = false;
+  bool busy_ = false;     // the last failure was another program's lock
+  int lastFailure_ = SQLITE_OK;  // the code of the last failed write (a rollback after it succeeds)
+  std::set<std::string, std::less<>> unsaved_;    // values whose write failed, written again later
+  std::set<std::string, std::less<>> batchKeys_;  // keys set in the open batch
+  std::string notice_;
+  bool noticeGiven_ = false;
   bool checked_ = false;  // quick_check passed on the open database
   bool batchOpen_ = false;
   Statement upsert_, begin_, commit_, rollback_;
@@ -252,8 +380,8 @@ class SqlitePrefs final : public detail::CachedPrefs {
 
 }  // namespace
 
-std::unique_ptr<PrefStore> openSqlitePrefs(const std::filesystem::path& file) {
-  return std::make_unique<SqlitePrefs>(file);
+std::unique_ptr<PrefStore> openSqlitePrefs(const std::filesystem::path& file, std::chrono::milliseconds busyWait) {
+  return std::make_unique<SqlitePrefs>(file, busyWait);
 }
 
 }  // namespace sky

@@ -67,6 +67,8 @@ constexpr float kBold[95] = {
 // Any other character (stars, arrows, ticks, accented letters) is measured as wide as the font size:
 // wider than all of those the game uses.
 constexpr float kOther = 1.0f;
+// The least room between a control's label and the control's edge, as a part of its shorter side.
+constexpr float kControlMargin = 0.15f;
 
 struct Judged {
   GameObject* go;
@@ -120,7 +122,8 @@ float textLineWidth(std::string_view text, float size, bool bold) {
 
 std::string LayoutFault::describe() const {
   static const char* const kinds[] = {"text wider than its box", "text taller than its box", "overlaps",
-                                      "text covered by", "outside the canvas", "overlay over the control"};
+                                      "text covered by", "outside the canvas", "overlay over the control",
+                                      "text crowding the edge of its control"};
   return str(widget, ": ", kinds[static_cast<int>(kind)], other.empty() ? "" : " ", other);
 }
 
@@ -173,6 +176,17 @@ std::vector<LayoutFault> checkLayout(const World& world, const LayoutOptions& op
     if (h > box.size().y + tol) fault(LayoutFault::Kind::TextTooTall, j, nullptr);
     const float x0 = t.align == TextAlign::Left ? box.min.x : t.align == TextAlign::Right ? box.max.x - w : box.center().x - w / 2;
     j.ink = intersect({{x0, box.center().y - h / 2}, {x0 + w, box.center().y + h / 2}}, j.visible);
+    // A control's own label needs air inside it: the rounded ends take part of its box.
+    const Transform* up = j.go->transform().parent();
+    const Button* b = up ? up->gameObject().getComponent<Button>() : nullptr;
+    const Image* face = b ? b->gameObject().getComponent<Image>() : nullptr;
+    if (face && face->enabled() && face->color.a > 0.05f) {  // a drawn control, not a bare tap area
+      const Rect c = ui.rectOf(b->gameObject());
+      const float margin = kControlMargin * std::min(c.size().x, c.size().y);
+      const glm::vec2 mid = j.ink.center();
+      const bool onIt = mid.x > c.min.x && mid.x < c.max.x && mid.y > c.min.y && mid.y < c.max.y;  // not a caption
+      if (onIt && !inside(j.ink, {c.min + margin, c.max - margin}, tol)) fault(LayoutFault::Kind::Crowded, j, nullptr);
+    }
   }
   for (size_t a = 0; a < all.size(); ++a) {
     const Judged& A = all[a];

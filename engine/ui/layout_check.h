@@ -1,6 +1,6 @@
 // A check of a laid-out screen, on the widget model alone: text that does not fit its box, controls
 // that overlap, widgets that leave the canvas, text that another widget covers or crosses, and an
-// overlay (a toast) over a control. Text is measured with the advance widths of the DejaVu Sans
+// overlay (a toast) over a control, and a control's label that runs to its edge. Text is measured with the advance widths of the DejaVu Sans
 // faces the front end draws with (never narrower than the front end draws it, kerning left out)
 // and wrapped by the same rule.
 #pragma once
@@ -28,7 +28,7 @@ float textLineWidth(std::string_view text, float size, bool bold);
 inline float textLineHeight(float size) { return size; }  // DejaVu Sans has no line gap
 
 struct LayoutFault {
-  enum class Kind { TextTooWide, TextTooTall, Overlap, Covered, OffCanvas, OverlayOverControl };
+  enum class Kind { TextTooWide, TextTooTall, Overlap, Covered, OffCanvas, OverlayOverControl, Crowded };
   Kind kind;
   std::string widget, other;  // paths from the canvas ("Canvas/WonUI/Title"); other may be empty
   std::string describe() const;

@@ -1,7 +1,10 @@
 #include "adnet/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/log/log.h"
@@ -69,6 +72,20 @@ TEST(AdnetSettings, Flags) {
   EXPECT_DOUBLE_EQ(s.fill, 0.4);
   EXPECT_EQ(s.latencyMs, 250);
   EXPECT_EQ(s.reward, adnet::RewardPolicy::Close);
+}
+
+TEST(AdnetSettings, AFifoOrADeepDocumentKeepsTheBase) {
+  const auto dir = std::filesystem::temp_directory_path() / ("skydisc_adnet_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(mkfifo((dir / "adnet.json").c_str(), 0600), 0);
+  adnet::Settings base;
+  base.fill = 0.25;
+  sky::log::Capture cap;
+  EXPECT_EQ(adnet::loadSettings(dir / "adnet.json", base).fill, 0.25);  // returns at once
+  EXPECT_TRUE(cap.contains("not a regular file"));
+  EXPECT_EQ(adnet::parseSettings(std::string(100000, '[') + std::string(100000, ']'), base).fill, 0.25);
+  EXPECT_EQ(cap.errorCount(), 2);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AdnetSettings, PackagedFileIsValid) {

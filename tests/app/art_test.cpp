@@ -6,7 +6,10 @@
 
 #include "app/art.h"
 #include "app/mesh_library.h"
+#include "content/humanoid.h"
+#include "engine/core/world.h"
 #include "engine/render/meshes.h"
+#include "engine/render/render.h"
 
 namespace {
 
@@ -177,6 +180,38 @@ TEST(Art, AppIconIsATileWithTheDiscAtEverySize) {
   }
   EXPECT_EQ(sky::paintAppIcon(4).width, 16);
   EXPECT_EQ(sky::paintAppIcon(1 << 20).width, 1024);
+}
+
+}  // namespace
+
+namespace {
+
+// A player's cap sits on his head: its brim below the crown, its dome above it, not floating.
+TEST(Meshes, TheCapSitsOnTheHead) {
+  sky::World w;
+  auto& root = w.createObject("Player");
+  humanoid::Look look;
+  look.cap = true;
+  humanoid::build(w, root, look);
+  // The lowest and highest world height of a named part's mesh.
+  auto heights = [&](const char* part) {
+    sky::Transform* t = nullptr;
+    for (sky::MeshRenderer* r : root.getComponentsInChildren<sky::MeshRenderer>())
+      if (r->gameObject().name() == part) t = &r->transform();
+    EXPECT_NE(t, nullptr) << part;
+    float lo = 1e9f, hi = -1e9f;
+    if (t)
+      for (const sky::Vertex& v : sky::findMesh(t->gameObject().getComponent<sky::MeshRenderer>()->mesh)->vertices) {
+        const float y = (t->localToWorld() * glm::vec4(v.pos, 1.0f)).y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+      }
+    return std::pair{lo, hi};
+  };
+  const auto [faceLo, faceHi] = heights("Face");
+  const auto [capLo, capHi] = heights("Cap");
+  EXPECT_LT(capLo, faceHi - 0.05f) << "the cap floats above the head";
+  EXPECT_GT(capHi, faceHi);
 }
 
 }  // namespace

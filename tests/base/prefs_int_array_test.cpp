@@ -89,7 +89,7 @@ TEST_F(FirstRunTest, FreshInstallGetsEveryFirstRunValueOnce) {
       {GameEnums::SHOT_POWER, 1},         {GameEnums::SOUNDSTATUS, 1},       {GameEnums::VIBRATESTATUS, 1},
   };
   for (auto& [key, value] : expected) {
-    EXPECT_TRUE(prefs->hasKey(key)) << key;
+    EXPECT_TRUE(prefs->hasKey(key, sky::PrefKind::Int)) << key;
     EXPECT_EQ(prefs->getInt(key, -99), value) << key;
   }
   EXPECT_EQ(prefs->getString(GameEnums::CHARACTERSUNLOCKED), "AQE" + std::string(159, 'A') + "==");
@@ -121,6 +121,13 @@ TEST_F(FirstRunTest, MissingLevelCountResetsOnlyTheProgressKeys) {
   EXPECT_EQ(fresh->getInt("Currency"), 2130706432);
   EXPECT_EQ(fresh->getInt("FirstRun", 1), 0);
   EXPECT_EQ(fresh->getInt("Bought3Shirt"), 1);
+}
+
+TEST_F(FirstRunTest, ALevelCountOfTheWrongKindIsAFirstRun) {
+  // "levelscompleted" stored as text read 0 and yet counted as present: the game then played entry -1.
+  prefs->setString(GameEnums::LEVELSCOMPLETED, "7");
+  EXPECT_TRUE(InitializePrefabs::Initialize(*prefs));
+  EXPECT_EQ(prefs->getInt(GameEnums::LEVELSCOMPLETED), 1);
 }
 
 }  // namespace

@@ -21,14 +21,27 @@ check() {  # check NAME EXPECTED_CODE PATTERN -- command...
   fi
 }
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-check help          0 "--headless.*"             -- "$bin" --help
-check help-lists    0 "--data-dir"               -- "$bin" --help
-check version       0 "^skydisc [0-9]"           -- "$bin" --version
-check unknown       2 "unknown option: --fly"    -- "$bin" --fly
-check bad-value     2 "--frames.*\"abc\""        -- "$bin" --frames abc
-check missing-value 2 "missing value for --seed" -- "$bin" --seed
-check bad-fill      2 "--ad-fill"                -- "$bin" --ad-fill 1.5
-check frames        0 ""                         -- "$bin" --headless --frames 100 --data-dir "$data/run"
+# NAME|EXIT|PATTERN|ARGUMENTS (as the shell would split them)
+while IFS='|' read -r name want pattern args; do
+  eval "set -- $args"
+  check "$name" "$want" "$pattern" -- "$bin" "$@"
+done <<EOF_TABLE
+help|0|--headless.*|--help
+help-lists|0|--data-dir|--help
+help-lists-assets|0|--assets-dir DIR|--help
+version|0|^skydisc [0-9]|--version
+unknown|2|unknown option: --fly|--fly
+unknown-short|2|unknown option: -x|--headless -x
+bad-value|2|--frames.*"abc"|--frames abc
+missing-value|2|missing value for --seed|--seed
+missing-last|2|missing value for --data-dir|--headless --frames 1 --data-dir
+swallow|2|missing value for --screenshot|--screenshot --headless
+swallow-joined|2|missing value for --data-dir|--data-dir= --headless
+bad-fill|2|--ad-fill|--ad-fill 1.5
+frames|0||--headless --frames 100 --data-dir "$data/run"
+joined-values|0||--headless --frames=50 --seed=7 --data-dir="$data/run"
+repeated-last-wins|2|--frames.*"x"|--frames 5 --frames x
+EOF_TABLE
 touch "$data/file"
 check bad-data-dir  2 "data folder"              -- "$bin" --headless --frames 1 --data-dir "$data/file/sub"
 # Every option with a value refuses one outside its range, names itself and the value, and exits 2
@@ -46,11 +59,24 @@ done <<'EOF_BAD'
 --services cloud
 --serve-local 65536
 --probe-url ftp://127.0.0.1/
+--probe-url http://
 --time-url 127.0.0.1/time.php
+--time-url http://a b
 --ad-latency-ms 600001
 --ad-reward skip
 EOF_BAD
 check bad-joined    2 '--frames.*"-5"'           -- "$bin" --frames=-5
+check data-dir-once 2 "^skydisc: cannot use the data folder [^:]*/file/sub: [^/]*$" -- \
+  "$bin" --headless --frames 1 --data-dir "$data/file/sub"
+
+# One process at a time plays from a data folder; a killed owner leaves it free.
+"$bin" --headless --frames 100000000 --data-dir "$data/shared" 2>/dev/null &
+owner=$!
+for _ in $(seq 1 100); do [ -e "$data/shared/prefs.db" ] && break; sleep 0.05; done
+check second-instance 2 "another Skydisc is playing from it" -- "$bin" --headless --frames 1 --data-dir "$data/shared"
+kill -KILL "$owner" 2>/dev/null
+wait "$owner" 2>/dev/null
+check after-a-kill  0 ""                         -- "$bin" --headless --frames 1 --data-dir "$data/shared"
 
 # The local time service answers on loopback until it is told to stop.
 port=$(( 20000 + RANDOM % 20000 ))

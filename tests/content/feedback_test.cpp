@@ -5,7 +5,9 @@
 #include "content/loss_callout.h"
 #include "content/navigation.h"
 #include "engine/physics/collider.h"
+#include "engine/input/input.h"
 #include "match/disc_script.h"
+#include "match/game_manager.h"
 #include "tests/content/content_fixture.h"
 
 namespace {
@@ -72,6 +74,32 @@ TEST(ResultScreens, AQuickSecondLossShowsTheMatchScreenAlone) {
   stepFor(6.0f);
   EXPECT_TRUE(gm->GameOverUI->activeSelf());
   EXPECT_FALSE(gm->LostUIGO->activeSelf()) << "the point-lost screen is open under the match screen";
+}
+
+}  // namespace
+
+namespace {
+
+// The praise floats up from the middle of the screen each time it shows; its words must sit clear
+// of the thrower, who stands in the middle band of the screen, and of the aim he is drawing.
+TEST(Praise, ShowsClearOfTheThrower) {
+  content_test::Game g(4);
+  AutoplayBot bot(*g.engine, BotSkill::Careful, 4);
+  ASSERT_TRUE(bot.pressControl("MainMenuUI/PlayBtn"));
+  g.engine->steps(60);
+  GameManager* gm = GameManager::instance;
+  ASSERT_TRUE(gm && gm->AwesomeTextAnim);
+  for (int shown = 0; shown < 2; ++shown) {  // the second showing starts where the first did
+    gm->AwesomeTextAnim->setActive(true);
+    g.engine->steps(30);
+    const sky::GameObject* text = findControl(*g.engine, "GameUI/AwesomeTextAnim/Text");
+    ASSERT_TRUE(text && text->activeInHierarchy());
+    const sky::Rect r = g.engine->ui().rectOf(*text);
+    const float h = sky::Input::kScreenHeight;
+    EXPECT_TRUE(r.max.y < 0.4f * h || r.min.y > 0.6f * h) << "praise from " << r.min.y << " to " << r.max.y;
+    gm->AwesomeTextAnim->setActive(false);
+    g.engine->step();
+  }
 }
 
 }  // namespace

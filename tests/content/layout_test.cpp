@@ -77,6 +77,22 @@ TEST(LayoutCheck, FindsEachFaultOnASmallScreen) {
          kit::button(w, c, "Next2", "", {0.5f, 0.5f}, {300, -260}, {300, 100});
        },
        {Kind::Covered, Kind::Covered}},  // the unclipped 2 and 3 under the button; the clipped strip shows only its 0
+      {"a label running to its button's rounded ends, and one with room",
+       [](sky::World& w, sky::GameObject& c) {
+         kit::button(w, c, "Tight", "OPEN", {0.5f, 0.5f}, {-300, 0}, {280, 130}, kit::kBlue, "icon_video");
+         kit::button(w, c, "Roomy", "OPEN", {0.5f, 0.5f}, {100, 0}, {300, 130}, kit::kBlue, "icon_video");
+       },
+       {Kind::Crowded}},
+      {"a caption under the picture of a bare tap area",
+       [](sky::World& w, sky::GameObject& c) {
+         auto& tap = kit::button(w, c, "Tap", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {500, 500}, kit::kWhite);
+         tap.getComponent<sky::Image>()->color.a = 0;
+         auto* label = tap.transform().find("Label");
+         label->setLocalPosition({0, -200, 0});
+         label->gameObject().getComponent<sky::UIRect>()->sizeDelta = {500, 90};
+         label->gameObject().getComponent<sky::Text>()->fontSize = 64;
+       },
+       {}},
       {"a toast over a control",
        [](sky::World& w, sky::GameObject& c) {
          kit::button(w, c, "B", "GO", {0.5f, 0.0f}, {0, 300}, {440, 150});
@@ -143,6 +159,13 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
     texts[stop + ":menu"] = text("GameWonUI/MenuBtn/Label");
     texts[stop + ":shop"] = text("ClothesShop/Wallet/Amount");
     texts[stop + ":discs"] = text("DiscShop/Wallet/Amount");
+    // The front end greys everything under a control that cannot be used: the grid is locked after
+    // the picks, and what the opened chests held must still read.
+    if (stop == "chest_boxes_opened")
+      for (const sky::GameObject* go : engine->ui().drawOrder())
+        if (const auto* t = go->getComponent<sky::Text>(); t && go->activeInHierarchy())
+          if (const auto* b = go->getComponentInParent<sky::Button>(); b && !b->interactable)
+            faults[stop].push_back(sky::str(go->name(), " \"", t->text, "\" greyed by its locked box"));
     const sky::GameObject* ring = findControl(*engine, "CharacterSelection/SelectionLayer/Selected");
     const sky::GameObject* chosen = findControl(
         *engine, sky::str("CharacterSelection/AllCharactersList/Character_", engine->prefs().getInt("SELECTEDCHARACTER")));

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <set>
 
@@ -113,6 +117,29 @@ TEST(LevelTable, BadDocumentsFallBackWithAnError) {
     EXPECT_EQ(d.layout.size(), defaults.layout.size()) << c.name;
     EXPECT_EQ(d.zones.size(), defaults.zones.size()) << c.name;
   }
+}
+
+// A document nested 100,000 deep (600 KB, under the size bound) crashed every start; a FIFO in
+// place of a document hung it.
+TEST(LevelTable, DeepDocumentsAndFifosFallBackToTheDefaultsForBothTables) {
+  const std::string deep = "{\"layout\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  {
+    sky::log::Capture cap;
+    EXPECT_EQ(parseLevels(deep, "levels.json").layout.size(), LevelData::defaults().layout.size());
+    EXPECT_EQ(parseTuning(deep, "tuning.json").crowd.perSide, Tuning{}.crowd.perSide);
+    EXPECT_EQ(cap.errorCount(), 2);
+    EXPECT_TRUE(cap.contains("nested deeper"));
+  }
+  const auto dir = std::filesystem::temp_directory_path() / ("skydisc_fifo_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(mkfifo((dir / "levels.json").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "tuning.json").c_str(), 0600), 0);
+  sky::log::Capture cap;
+  EXPECT_EQ(loadLevels(dir / "levels.json").layout.size(), LevelData::defaults().layout.size());
+  EXPECT_EQ(loadTuning(dir / "tuning.json").crowd.perSide, Tuning{}.crowd.perSide);
+  EXPECT_EQ(cap.errorCount(), 2);
+  EXPECT_TRUE(cap.contains("not a regular file"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LevelTable, ABadFieldKeepsItsDefaultAndTheRestOfTheZone) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -76,13 +79,13 @@ TYPED_TEST(PrefStoreTest, RoundTripsIntsAndStrings) {
   EXPECT_EQ(store->getInt("min"), INT_MIN);
   EXPECT_EQ(store->getInt("max"), INT_MAX);
   EXPECT_EQ(store->getString("CHARACTERSUNLOCKED"), "AQE" + std::string(159, 'A') + "==");
-  EXPECT_TRUE(store->hasKey("empty"));
+  EXPECT_TRUE(store->hasKey("empty", PrefKind::String));
   EXPECT_EQ(store->getString("empty", "default"), "");
   EXPECT_EQ(store->getString("unicode"), "héllo 日本 🙂");
   EXPECT_EQ(store->getString(std::string_view("nul\0key", 7)), std::string("a\0b", 3));
-  EXPECT_FALSE(store->hasKey("nul"));
+  EXPECT_FALSE(store->hasKey("nul", PrefKind::String));
   EXPECT_EQ(store->getString("big"), big);
-  EXPECT_TRUE(store->hasKey(""));
+  EXPECT_TRUE(store->hasKey("", PrefKind::Int));
   EXPECT_EQ(store->getInt(std::string_view{}), 5);
 
   store->setInt("GAMECASH", 0);
@@ -92,7 +95,7 @@ TYPED_TEST(PrefStoreTest, RoundTripsIntsAndStrings) {
 
 TYPED_TEST(PrefStoreTest, MissingKeysReadAsDefaults) {
   auto store = this->backend.open();
-  EXPECT_FALSE(store->hasKey("levelscompleted"));
+  EXPECT_FALSE(store->hasKey("levelscompleted", PrefKind::Int));
   EXPECT_EQ(store->getInt("levelscompleted"), 0);
   EXPECT_EQ(store->getInt("FirstRun", 1), 1);
   EXPECT_EQ(store->getString("CHARACTERSUNLOCKED"), "");
@@ -106,8 +109,11 @@ TYPED_TEST(PrefStoreTest, TypeMismatchReadsDefault) {
   store->setInt("i", 12);
   EXPECT_EQ(store->getInt("s", -3), -3);
   EXPECT_EQ(store->getString("i", "d"), "d");
-  EXPECT_TRUE(store->hasKey("s"));
-  EXPECT_TRUE(store->hasKey("i"));
+  // The wrong kind is absent to hasKey too, so a first-run check sees no value.
+  EXPECT_FALSE(store->hasKey("s", PrefKind::Int));
+  EXPECT_FALSE(store->hasKey("i", PrefKind::String));
+  EXPECT_TRUE(store->hasKey("s", PrefKind::String));
+  EXPECT_TRUE(store->hasKey("i", PrefKind::Int));
   // A set replaces the kind as well as the value.
   store->setInt("s", 5);
   EXPECT_EQ(store->getInt("s"), 5);
@@ -228,7 +234,7 @@ TEST_F(SqlitePrefsTest, PersistsAcrossReopen) {
   EXPECT_EQ(store->getString("CHARACTERSUNLOCKED"), "AQ==");
   EXPECT_EQ(store->getInt("changes", -1), -1);
   EXPECT_EQ(store->getString("changes"), "now a string");
-  EXPECT_TRUE(store->hasKey(""));
+  EXPECT_TRUE(store->hasKey("", PrefKind::String));
   EXPECT_EQ(store->getString("", "d"), "");
   EXPECT_EQ(store->keys(), (std::vector<std::string>{"", "CHARACTERSUNLOCKED", "changes", "levelscompleted"}));
 }
@@ -277,9 +283,9 @@ TEST_F(SqlitePrefsTest, UncommittedBatchIsAbsentAfterACrash) {
   });
   auto store = openSqlitePrefs(file());
   EXPECT_EQ(store->getInt("before"), 1);
-  EXPECT_FALSE(store->hasKey("a"));
-  EXPECT_FALSE(store->hasKey("b"));
-  EXPECT_FALSE(store->hasKey("c"));
+  EXPECT_FALSE(store->hasKey("a", PrefKind::Int));
+  EXPECT_FALSE(store->hasKey("b", PrefKind::String));
+  EXPECT_FALSE(store->hasKey("c", PrefKind::Int));
 }
 
 TEST_F(SqlitePrefsTest, CommittedBatchSurvivesACrash) {
@@ -371,6 +377,69 @@ TEST_F(SqlitePrefsTest, DatabaseWithAForeignPrefsTableIsMovedAside) {
   expectFreshWorkingStore(*store);
 }
 
+TEST_F(SqlitePrefsTest, AStoreWithObjectsTheGameDidNotMakeIsMovedAside) {
+  // A trigger that drops every write, one that empties the store, and things that are simply not ours.
+  const std::vector<std::string> foreign = {
+      "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END",
+      "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END",
+      "CREATE VIEW cash AS SELECT value FROM prefs WHERE key = 'GAMECASH'",
+      "CREATE TABLE notes (text)",
+      "CREATE INDEX by_value ON prefs (value)",
+  };
+  for (const std::string& sql : foreign) {
+    SCOPED_TRACE(sql);
+    for (const fs::path& p : damagedFiles()) fs::remove(p);
+    fs::remove(file());
+    openSqlitePrefs(file())->setInt("GAMECASH", 5);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    log::Capture capture;
+    auto store = openSqlitePrefs(file());
+    EXPECT_TRUE(capture.contains("damaged")) << "no error line";
+    EXPECT_TRUE(capture.contains("did not make"));
+    EXPECT_EQ(damagedFiles().size(), 1u);
+    expectFreshWorkingStore(*store);
+  }
+}
+
+TEST_F(SqlitePrefsTest, AStoreLockedAtStartIsWaitedForThenReported) {
+  openSqlitePrefs(file())->setInt("levelscompleted", 9);
+  sqlite3* other = nullptr;
+  auto lock = [&] {
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 9;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  };
+  // Let go while the game waits: it opens the real store.
+  lock();
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  {
+    log::Capture capture;
+    auto store = openSqlitePrefs(file(), std::chrono::seconds(2));
+    release.join();
+    EXPECT_EQ(store->getInt("levelscompleted"), 9);
+    EXPECT_EQ(capture.errorCount(), 0);
+    EXPECT_EQ(store->takeNotice(), "");
+  }
+  // Held throughout: the player and the log are told before play, once.
+  lock();
+  log::Capture capture;
+  auto store = openSqlitePrefs(file(), std::chrono::milliseconds(50));
+  EXPECT_TRUE(capture.contains("cannot open")) << "no error line";
+  EXPECT_NE(store->takeNotice().find("Progress cannot be saved"), std::string::npos);
+  EXPECT_EQ(store->takeNotice(), "");
+  EXPECT_TRUE(damagedFiles().empty()) << "a busy store is not damaged";
+  sqlite3_close(other);
+  EXPECT_EQ(openSqlitePrefs(file())->getInt("levelscompleted"), 9) << "nothing lost";
+}
+
 TEST_F(SqlitePrefsTest, ZeroByteFileIsAFreshDatabase) {
   write(file(), "");
   log::Capture capture;
@@ -391,7 +460,7 @@ TEST_F(SqlitePrefsTest, UnopenableFileKeepsValuesInMemory) {
 }
 
 TEST_F(SqlitePrefsTest, BusyWriteLogsAndKeepsTheValue) {
-  auto store = openSqlitePrefs(file());
+  auto store = openSqlitePrefs(file(), std::chrono::milliseconds(100));
   store->setInt("GAMECASH", 10);
   sqlite3* other = lockedByAnother();
   log::Capture capture;
@@ -409,11 +478,98 @@ TEST_F(SqlitePrefsTest, BusyWriteLogsAndKeepsTheValue) {
   EXPECT_EQ(store->getInt("b"), 2);
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
-  // Once the lock is gone, writes are committed again.
+  EXPECT_NE(store->takeNotice(), "") << "the player is told once";
+  EXPECT_EQ(store->takeNotice(), "");
+  // Once the lock is gone, writes are committed again, and so are the ones that had failed.
   capture.clear();
   store->setInt("GAMECASH", 30);
   EXPECT_EQ(capture.errorCount(), 0);
-  EXPECT_EQ(openSqlitePrefs(file())->getInt("GAMECASH"), 30);
+  auto again = openSqlitePrefs(file());
+  EXPECT_EQ(again->getInt("GAMECASH"), 30);
+  EXPECT_EQ(again->getInt("b"), 2);
+}
+
+// A 1 MB file system of its own (tmpfs; needs root, as in CI, and is skipped elsewhere).
+class SmallDisk {
+ public:
+  SmallDisk() {
+    fs::create_directory(dir_.path() / "disk");
+    mounted_ = mount("tmpfs", path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(path().c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  fs::path path() const { return dir_.path() / "disk"; }
+  // Fills what is left of the disk with a file.
+  void fill(const fs::path& file) const {
+    std::ofstream out(file, std::ios::binary);
+    const std::string block(4096, 'x');
+    while (out.write(block.data(), block.size())) {
+    }
+  }
+
+ private:
+  TempDir dir_;
+  bool mounted_ = false;
+};
+
+TEST(FullDisk, OneMegabyteKeepsEveryWriteOf150Matches) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root)";
+  const fs::path file = disk.path() / "prefs.db";
+  log::Capture capture;
+  {
+    auto store = openSqlitePrefs(file);
+    // What a match writes: its result as one batch, then the menu's single sets.
+    for (int match = 1; match <= 150; ++match) {
+      {
+        PrefBatch batch(*store);
+        store->setInt("levelscompleted", match);
+        store->setInt("GAMECASH", match * 25);
+        store->setInt("TOURNAMENT_GAMES", match % 5);
+        store->setInt("AI_DRESS", match % 30);
+        store->setString("CHARACTERSUNLOCKED", std::string(160, static_cast<char>('A' + match % 26)));
+      }
+      for (const char* key : {"PENALITYSHOTSDONE", "RewaredVideoFinished", "SOUNDSTATUS", "SelectedDisc"})
+        store->setInt(key, match);
+    }
+    EXPECT_EQ(capture.errorCount(), 0) << capture.lines().front().text;
+    EXPECT_EQ(store->takeNotice(), "");
+    std::error_code ec;
+    EXPECT_LE(fs::file_size(file.string() + "-wal", ec), 512u * 1024) << "the log stays small";
+  }
+  auto again = openSqlitePrefs(file);
+  EXPECT_EQ(again->getInt("levelscompleted"), 150);
+  EXPECT_EQ(again->getInt("GAMECASH"), 3750);
+  EXPECT_EQ(again->getInt("SelectedDisc"), 150);
+}
+
+TEST(FullDisk, WritesOnAFullDiskAreToldOnceAndSavedWhenSpaceReturns) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root)";
+  const fs::path file = disk.path() / "prefs.db";
+  auto store = openSqlitePrefs(file);
+  store->setInt("GAMECASH", 1);
+  disk.fill(disk.path() / "ballast");
+  log::Capture capture;
+  for (int i = 0; i < 300; ++i) {
+    PrefBatch batch(*store);
+    store->setString("CHARACTERSUNLOCKED", std::string(3000, static_cast<char>('A' + i % 26)));
+    store->setInt("GAMECASH", 100 + i);
+  }
+  store->setInt("levelscompleted", 4);
+  EXPECT_EQ(store->getInt("GAMECASH"), 399) << "reads show every value";
+  const std::string notice = store->takeNotice();
+  EXPECT_NE(notice.find("disk is full"), std::string::npos) << notice;
+  EXPECT_EQ(store->takeNotice(), "") << "told once";
+  fs::remove(disk.path() / "ballast");
+  store->setInt("SOUNDSTATUS", 1);  // the next write saves what had failed
+  store.reset();
+  auto again = openSqlitePrefs(file);
+  EXPECT_EQ(again->getInt("GAMECASH"), 399);
+  EXPECT_EQ(again->getInt("levelscompleted"), 4);
+  EXPECT_EQ(again->getString("CHARACTERSUNLOCKED"), std::string(3000, static_cast<char>('A' + 299 % 26)));
 }
 
 // --- data folder ---------------------------------------------------------------------------
@@ -471,6 +627,34 @@ TEST(DataDir, EnsureReportsWhyItFailed) {
   EXPECT_FALSE(ensureDataDir(blocker / "x", nullptr));
 }
 
+// Two real processes on one folder: the second is refused while the first lives, and a killed
+// owner leaves nothing that locks the player out.
+TEST(DataDir, OneProcessOwnsTheFolderAndAKilledOneLetsGo) {
+  TempDir tmp;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t owner = fork();
+  ASSERT_GE(owner, 0);
+  if (owner == 0) {
+    auto lock = DataDirLock::acquire(tmp.path(), nullptr);
+    const char ok = lock ? 'y' : 'n';
+    (void)!write(ready[1], &ok, 1);
+    pause();
+    _exit(0);
+  }
+  char got = 0;
+  ASSERT_EQ(read(ready[0], &got, 1), 1);
+  ASSERT_EQ(got, 'y');
+  std::string message;
+  EXPECT_EQ(DataDirLock::acquire(tmp.path(), &message), nullptr);
+  EXPECT_NE(message.find(tmp.path().string()), std::string::npos) << message;
+  EXPECT_NE(message.find("another Skydisc"), std::string::npos) << message;
+  kill(owner, SIGKILL);
+  waitpid(owner, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_NE(DataDirLock::acquire(tmp.path(), &message), nullptr) << message;
+}
 
 // The browser copies the data folder to its storage on this hook: it must follow every commit
 // (and only commits), or a reload loses a step.

@@ -32,7 +32,7 @@ TEST(StoredValue, IntRowsHoldingNoThirtyTwoBitNumberReadAsMissing) {
   sky::log::Capture cap;
   auto store = sky::openSqlitePrefs(file);
   for (const char* key : {"wide", "low", "text", "real", "blob"}) {
-    EXPECT_FALSE(store->hasKey(key)) << key;
+    EXPECT_FALSE(store->hasKey(key, sky::PrefKind::Int)) << key;
     EXPECT_EQ(store->getInt(key, -7), -7) << key;
     EXPECT_TRUE(cap.contains(std::string("\"") + key + "\"")) << key;
   }

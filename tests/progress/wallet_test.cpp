@@ -72,7 +72,7 @@ class CountingPrefs : public sky::PrefStore {
  public:
   std::unique_ptr<sky::PrefStore> inner = sky::openMemoryPrefs();
   int transactions = 0;
-  bool hasKey(std::string_view k) const override { return inner->hasKey(k); }
+  bool hasKey(std::string_view k, sky::PrefKind kind) const override { return inner->hasKey(k, kind); }
   int getInt(std::string_view k, int d) const override { return inner->getInt(k, d); }
   std::string getString(std::string_view k, std::string_view d) const override { return inner->getString(k, d); }
   void setInt(std::string_view k, int v) override { inner->setInt(k, v), wrote(); }

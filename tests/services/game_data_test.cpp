@@ -1,6 +1,9 @@
 #include "services/game_data_handler.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -64,7 +67,7 @@ TEST_F(GameDataFile, FirstLaunchCreatesANewRecord) {
   ASSERT_TRUE(fs::exists(file_));
   EXPECT_EQ(sky::readGameData(readBytes(file_)), sky::GameDataRecord{});
   EXPECT_EQ(cap.errorCount(), 0);  // a missing file is no error
-  EXPECT_FALSE(fs::exists(dir_ / "GameData.dat.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary file is left";
 }
 
 TEST_F(GameDataFile, UnreadableFilesAreReplacedByANewRecord) {
@@ -148,12 +151,47 @@ TEST_F(GameDataFile, PauseWritesTheRecordOnlyOnceItIsLoaded) {
 TEST_F(GameDataFile, FailedWriteKeepsTheOldFile) {
   auto* h = launch();
   auto before = readBytes(file_);
-  fs::create_directories(dir_ / "GameData.dat.tmp");  // the temporary file cannot be made
-  h->GameData->miniMoregamesVersion = 9;
+  h->GameData->miniMoregames.assign(50, "a longer record");
+  // Files may not grow past 16 bytes for this write: it fails part-way, as on a full disk.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
   sky::log::Capture cap;
   h->CheckInItSave();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(cap.errorCount(), 1);
   EXPECT_EQ(readBytes(file_), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary file is left";
+}
+
+TEST_F(GameDataFile, ALinkAtATemporaryNameIsNeverWrittenThrough) {
+  // A link planted where the temporary file used to be made, pointing outside the data folder.
+  const fs::path outside = dir_.string() + "_outside";
+  std::ofstream(outside) << "keep me";
+  fs::create_symlink(outside, dir_ / "GameData.dat.tmp");
+  sky::log::Capture cap;
+  auto* h = launch();
+  h->GameData->miniMoregamesVersion = 3;
+  h->CheckInItSave();
+  EXPECT_EQ(cap.errorCount(), 0);
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  fs::remove(outside);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+  EXPECT_EQ(sky::readGameData(readBytes(file_))->miniMoregamesVersion, 3);
+}
+
+TEST_F(GameDataFile, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+  sky::log::Capture cap;
+  auto* h = launch();  // would block for ever if the FIFO were opened for reading
+  EXPECT_TRUE(cap.contains("not a regular file"));
+  EXPECT_TRUE(h->GameData);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_))) << "a new record replaced it";
 }
 
 }  // namespace

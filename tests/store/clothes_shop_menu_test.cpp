@@ -106,7 +106,7 @@ TEST(ClothesShop, SecondTapEquipsMovesTheMarkerAndDressesTheTeam) {
   t.shop->BuyGloves(0);
   t.shop->BuyGloves(0);
   EXPECT_EQ(t.prefs.getInt("SelectedGloves"), 0);
-  EXPECT_FALSE(t.prefs.hasKey("GotGloves"));
+  EXPECT_FALSE(t.prefs.hasKey("GotGloves", sky::PrefKind::Int));
 }
 
 TEST(ClothesShop, TabsAndBadItems) {
