@@ -64,6 +64,7 @@ class AutoplayBot {
 
   // A penalty game after every `k` matches (0: never).
   void setPenaltyEvery(int k) { penaltyEvery_ = k; }
+  void setSkill(BotSkill skill) { skill_ = skill; }
   bool penaltyDue() const { return penaltyEvery_ > 0 && matchesSeen_ / penaltyEvery_ > penaltiesSeen_; }
   // Match results that have come on screen so far.
   int matchesSeen() const { return matchesSeen_; }
