@@ -178,6 +178,8 @@ class Network {
   int loadsRequested() const;
   int fullScreenShown() const;
 
+  // An event is due or being raised: a load, a shown advert or a close still owes its answer.
+  bool pending() const;
   // Waits (up to limit) until no event is due and none is being raised; true when idle.
   bool waitIdle(std::chrono::milliseconds limit) const;
 

@@ -315,6 +315,11 @@ int Network::fullScreenShown() const {
   return core_->shows;
 }
 
+bool Network::pending() const {
+  std::lock_guard g(core_->mutex);
+  return !core_->stopping && (!core_->tasks.empty() || core_->busy);
+}
+
 bool Network::waitIdle(std::chrono::milliseconds limit) const {
   std::unique_lock lock(core_->mutex);
   return core_->idle.wait_for(lock, limit, [&] { return core_->stopping || (core_->tasks.empty() && !core_->busy); });

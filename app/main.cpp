@@ -14,8 +14,8 @@
 #ifdef SKY_HAVE_WINDOW
 #include "app/tour.h"
 #include "app/window.h"
-#include "content/autoplay_bot.h"
-#include "content/simulator.h"
+#include "autoplay/autoplay_bot.h"
+#include "autoplay/simulator.h"
 #include "match/game_manager.h"
 #endif
 

@@ -11,7 +11,7 @@
 #include "app/game_boot.h"
 #include "app/gl_window.h"
 #include "app/options.h"
-#include "content/screen_walk.h"
+#include "autoplay/screen_walk.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "services/plugin_host.h"

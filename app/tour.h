@@ -1,4 +1,4 @@
-// skydisc --tour DIR: the screen walk (content/screen_walk.h) in a window, from a fresh install in a
+// skydisc --tour DIR: the screen walk (autoplay/screen_walk.h) in a window, from a fresh install in a
 // temporary data folder, writing one PNG per stop (DIR/<stop>.png) and DIR/index.md.
 #pragma once
 

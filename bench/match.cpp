@@ -5,10 +5,10 @@
 
 #include <sstream>
 
+#include "autoplay/autoplay_bot.h"
+#include "autoplay/simulator.h"
 #include "base/game_statics.h"
-#include "content/autoplay_bot.h"
 #include "content/game_content.h"
-#include "content/simulator.h"
 #include "engine/engine.h"
 #include "match/ai_script.h"
 #include "match/disc_script.h"

@@ -269,13 +269,16 @@ LevelData parseLevels(const std::string& text, const std::string& origin) {
               sky::str("must list 1 to ", kMaxZonesPerPlay, " zone numbers from 1 to ", zoneCount, "; the whole table"));
       table.push_back(std::move(entry));
     }
-    if (ok) d.layout = std::move(table);
-    else if (layout->empty()) r.bad("layout", "is empty");
-  } else {
-    // The default table was made for the default zones; keep it valid for a replaced zone list.
-    for (SubClass& e : d.layout)
-      for (int& z : e.ZoneNumbers) z = std::min(z, zoneCount);
+    if (ok) {
+      d.layout = std::move(table);
+      return d;
+    }
+    if (layout->empty()) r.bad("layout", "is empty");
   }
+  // The default table was made for the default zones; keep it valid for a replaced zone list,
+  // whether the document had no table or a refused one.
+  for (SubClass& e : d.layout)
+    for (int& z : e.ZoneNumbers) z = std::min(z, zoneCount);
   return d;
 }
 

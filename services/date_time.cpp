@@ -94,6 +94,8 @@ std::string DateTime::toString() const {
 
 namespace services {
 
+double steadySeconds() { return duration<double>(steady_clock::now().time_since_epoch()).count(); }
+
 std::optional<DateTime> parseTimeText(std::string_view text, std::string* why) {
   auto refuse = [&](const char* reason) -> std::optional<DateTime> {
     if (why) *why = reason;

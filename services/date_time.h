@@ -3,6 +3,7 @@
 #pragma once
 
 #include <compare>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ struct DateTime {
 };
 
 namespace services {
+
+// A monotonic clock in seconds: real time that goes on while the game is paused or minimised.
+using RealClock = std::function<double()>;
+double steadySeconds();
 
 // Strict: surrounding white space aside, exactly d-m-y#h:m:s, each piece decimal digits, and
 // a date and time that exist. Otherwise null, with *why saying what was wrong.

@@ -25,7 +25,7 @@ sky::Routine InternetHandler::CheckInternetConnection(std::function<void(bool)> 
     co_return;
   }
   std::string address = settings ? settings->probeUrl : services::kDefaultProbeUrl;
-  auto request = web->get(address, timeOut);
+  request = web->get(address, timeOut);
   while (!request->isDone()) {
     if (timer <= timeOut) {
       timer += world().time().deltaTime;

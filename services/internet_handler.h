@@ -3,10 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/instance.h"
 #include "engine/core/routine.h"
+
+namespace sky {
+class WebRequest;
+}
 
 class InternetHandler : public sky::Behaviour {
  public:
@@ -14,6 +19,7 @@ class InternetHandler : public sky::Behaviour {
   float timeOut = 10;
   float timer = 0;  // never reset: a second check starts with the time already used
   bool failed = false;
+  std::shared_ptr<sky::WebRequest> request;  // the last probe's request (disposed of when it ran out)
 
   void awake() override;
   void onDestroy() override;

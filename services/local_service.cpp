@@ -132,7 +132,7 @@ bool LocalService::start(int port) {
   if (webRoot_.empty())
     server->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kProbePage, "text/html"); });
   server->Get("/time.php", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(formatTimeText(DateTime::utcNow()), "text/plain");
+    res.set_content(formatTimeText(DateTime::deviceNow()), "text/plain");
   });
   if (!webRoot_.empty()) servePage(*server, webRoot_);
   int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);

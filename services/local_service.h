@@ -1,8 +1,8 @@
 // A small HTTP service on the loopback address for machines without internet: the probe page
-// at "/" and the time service at "/time.php" (the current UTC time as day-month-year "#"
-// hour:minute:second). With a web root it also serves the browser build's page from that
-// folder (then "/" is the page), cross-origin isolated as the page's threads need. It runs on
-// its own thread.
+// at "/" and the time service at "/time.php" (the machine's local time as day-month-year "#"
+// hour:minute:second, the zone the device clock that stands in for it offline reads). With a web
+// root it also serves the browser build's page from that folder (then "/" is the page),
+// cross-origin isolated as the page's threads need. It runs on its own thread.
 #pragma once
 
 #include <filesystem>

@@ -13,6 +13,12 @@ ServicesOptions loadServicesOptions(const std::filesystem::path& dataDir, const 
   return o;
 }
 
+bool outsideWorkPending(const sky::World& world) {
+  const auto* web = world.service<sky::WebClient>();
+  const auto* ads = world.service<adnet::Network>();
+  return (web && web->pending() > 0) || (ads && ads->pending());
+}
+
 PluginHost::PluginHost(ServicesOptions options, std::filesystem::path dataDir, std::filesystem::path assetsDir)
     : options_(std::move(options)) {
   if (options_.localService) {

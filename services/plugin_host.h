@@ -23,6 +23,9 @@ namespace services {
 // folder. Command-line flags go on top (applyServicesFlag).
 ServicesOptions loadServicesOptions(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir);
 
+// The world waits on the outside: a web request, or the advertising network owes an answer.
+bool outsideWorkPending(const sky::World& world);
+
 class PluginHost {
  public:
   // With options.localService the local service starts on a free loopback port and both

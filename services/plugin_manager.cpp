@@ -151,11 +151,18 @@ sky::Routine PluginManager::HitServer() {
     sky::log::info(sky::str("server time: ", sky::log::outside(request->error()), "; using the device clock"));
     currentDateTime = DateTime::deviceNow();
   } else {
-    currentDateTime = StringToDateTime(request->text());
+    const std::string text = request->text();
+    if (services::parseTimeText(text)) sky::log::info(sky::str("server time: ", text, " from ", address));
+    currentDateTime = StringToDateTime(text);  // an unreadable answer logs and gives the device clock
   }
 }
 
-DateTime PluginManager::CurrentDateTime() const { return currentDateTime.plusSeconds(world().time().unscaledTime); }
+DateTime PluginManager::CurrentDateTime() const { return currentDateTime.plusSeconds(realClock_() - startedAt_); }
+
+void PluginManager::useRealClock(services::RealClock clock) {
+  realClock_ = std::move(clock);
+  startedAt_ = realClock_();
+}
 
 DateTime PluginManager::StringToDateTime(const std::string& dateType) {
   std::string why;

@@ -65,7 +65,10 @@ class PluginManager : public sky::Behaviour {
   void ShowUpdateVersionDailog();
   void RequestingServerData();
   sky::Routine HitServer();
+  // currentDateTime plus the real seconds since the manager was created (at launch).
   DateTime CurrentDateTime() const;
+  // The clock CurrentDateTime counts real seconds on; the count starts again from now.
+  void useRealClock(services::RealClock clock);
   // Parses the time service's text; an unreadable text gives the device time, with a log line.
   static DateTime StringToDateTime(const std::string& dateType);
   bool IsRated() const;
@@ -97,6 +100,8 @@ class PluginManager : public sky::Behaviour {
   static std::string ToastText(const std::string& msg);
 
  private:
+  services::RealClock realClock_ = services::steadySeconds;
+  double startedAt_ = services::steadySeconds();
   void onConnectivity(bool isConnected);
   sky::Routine levelResultRoutine(bool completed);
 };

@@ -16,6 +16,7 @@ std::vector<Capture*>& captures() {
   return c;
 }
 bool echo = true;
+int errorsSoFar = 0;
 
 }  // namespace
 
@@ -25,6 +26,12 @@ void write(bool isError, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", isError ? "error: " : "", static_cast<int>(text.size()), text.data());
   }
   for (Capture* c : captures()) c->lines_.push_back({isError, std::string(text)});
+  if (isError) ++errorsSoFar;
+}
+
+int errorsLogged() {
+  std::lock_guard guard(lock());
+  return errorsSoFar;
 }
 
 std::string outside(std::string_view text, std::size_t maxBytes) {

@@ -32,6 +32,9 @@ struct Line {
 void info(std::string_view text);
 void error(std::string_view text);
 
+// Error lines logged by the process so far.
+int errorsLogged();
+
 // Lines go to stderr unless echo is off (the headless simulator turns it off for its JSON output).
 void setEcho(bool on);
 

@@ -80,6 +80,8 @@ class WebClient {
   std::shared_ptr<WebRequest> getPicture(std::string url, double timeoutSeconds);
 
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
+  // Requests handed out that are not done yet and that someone still holds (a caller waits on them).
+  std::size_t pending() const;
   std::size_t maxBytes() const { return maxBytes_; }
 
   // The address of a packaged file, in the form the game builds it.
@@ -87,11 +89,14 @@ class WebClient {
 
  private:
   std::shared_ptr<WebRequest> start(std::string url, double timeoutSeconds, WebRequest::Kind kind);
+  std::shared_ptr<WebRequest> handOut(std::shared_ptr<WebRequest> request);  // counted by pending() until done
   void run();
 
   std::filesystem::path assetsDir_;
   std::size_t maxBytes_;
   std::shared_ptr<net_detail::Shared> shared_;
+  mutable std::mutex handedOutMutex_;
+  mutable std::vector<std::weak_ptr<WebRequest>> handedOut_;  // pruned by pending()
   std::thread worker_;
 };
 

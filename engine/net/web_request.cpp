@@ -114,11 +114,26 @@ std::string WebClient::packagedAddress(const std::string& packagePath, const std
 }
 
 std::shared_ptr<WebRequest> WebClient::get(std::string url, double timeoutSeconds) {
-  return start(std::move(url), timeoutSeconds, WebRequest::Kind::Text);
+  return handOut(start(std::move(url), timeoutSeconds, WebRequest::Kind::Text));
 }
 
 std::shared_ptr<WebRequest> WebClient::getPicture(std::string url, double timeoutSeconds) {
-  return start(std::move(url), timeoutSeconds, WebRequest::Kind::Picture);
+  return handOut(start(std::move(url), timeoutSeconds, WebRequest::Kind::Picture));
+}
+
+std::shared_ptr<WebRequest> WebClient::handOut(std::shared_ptr<WebRequest> request) {
+  std::lock_guard g(handedOutMutex_);
+  if (!request->isDone()) handedOut_.push_back(request);
+  return request;
+}
+
+std::size_t WebClient::pending() const {
+  std::lock_guard g(handedOutMutex_);
+  std::erase_if(handedOut_, [](const std::weak_ptr<WebRequest>& w) {
+    auto r = w.lock();
+    return !r || r->isDone();
+  });
+  return handedOut_.size();
 }
 
 }  // namespace sky

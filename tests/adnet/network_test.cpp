@@ -78,6 +78,28 @@ TEST(AdnetNetwork, LatencyDelaysTheAnswer) {
   EXPECT_EQ(net.loadsRequested(), 1);
 }
 
+// Loads asked for while the network's thread waits for an earlier one's due time: the queue grows
+// under the waiting thread (under AddressSanitizer a wait on a queued entry's time would read freed
+// memory here), and every load is answered, and also pending() until then.
+TEST(AdnetNetwork, LoadsQueuedWhileTheNetworkWaitsAreAllAnswered) {
+  auto s = quick();
+  s.latencyMs = 150;
+  adnet::Network net(s);
+  EXPECT_FALSE(net.pending());
+  std::vector<std::shared_ptr<adnet::InterstitialAd>> ads;
+  std::atomic<int> loaded{0};
+  for (int i = 0; i < 40; ++i) {
+    ads.push_back(net.createInterstitial("u" + std::to_string(i)));
+    ads.back()->onAdLoaded.subscribe([&] { ++loaded; });
+    ads.back()->loadAd({});
+    EXPECT_TRUE(net.pending());
+    std::this_thread::sleep_for(1ms);  // the thread is asleep until the first answer is due
+  }
+  ASSERT_TRUE(net.waitIdle(5s));
+  EXPECT_EQ(loaded.load(), 40);
+  EXPECT_FALSE(net.pending());
+}
+
 TEST(AdnetNetwork, SeededFillIsRepeatable) {
   auto fills = [](uint32_t seed) {
     auto s = quick(0.5);

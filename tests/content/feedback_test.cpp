@@ -1,7 +1,7 @@
 // What the play screen says the moment a pass is lost.
 #include <gtest/gtest.h>
 
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 #include "content/loss_callout.h"
 #include "content/navigation.h"
 #include "engine/physics/collider.h"

@@ -11,7 +11,7 @@
 #include "content/navigation.h"
 #include "content/reward_pop.h"
 #include "content/screen_kit.h"
-#include "content/screen_walk.h"
+#include "autoplay/screen_walk.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"

@@ -158,11 +158,15 @@ TEST(LevelTable, ABadFieldKeepsItsDefaultAndTheRestOfTheZone) {
 }
 
 TEST(LevelTable, AReplacedZoneListKeepsTheDefaultLayoutValid) {
-  // Two zones only: the default table's numbers are held to them.
-  const LevelData d = parseLevels(
-      R"({"zones": [{"name": "A", "opponents": [{}]}, {"name": "B", "opponents": [{}]}]})", "doc");
-  for (const SubClass& e : d.layout)
-    for (int z : e.ZoneNumbers) EXPECT_LE(z, 2);
+  // Two zones only: the default table's numbers are held to them, whether the document has no
+  // table or one that is refused (a zone number past the list).
+  const std::string zones = R"("zones": [{"name": "A", "opponents": [{}]}, {"name": "B", "opponents": [{}]}])";
+  for (const std::string& doc : {"{" + zones + "}", "{" + zones + R"(, "layout": [[1, 2], [99]]})"}) {
+    const LevelData d = parseLevels(doc, "doc");
+    ASSERT_FALSE(d.layout.empty()) << doc;
+    for (const SubClass& e : d.layout)
+      for (int z : e.ZoneNumbers) EXPECT_LE(z, 2) << doc;
+  }
 }
 
 TEST(Tuning, MissingOrBadDocumentsUseTheDefaults) {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/simulator.h"
+#include "autoplay/simulator.h"
 #include "match/ai_script.h"
 #include "match/disc_script.h"
 #include "match/player_script.h"

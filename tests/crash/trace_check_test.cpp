@@ -47,6 +47,22 @@ TEST(TraceCheck, AGoodTracePassesAndIsCounted) {
   EXPECT_EQ(r.plays, 9);
   EXPECT_EQ(r.gameSeconds, 90.5);
   EXPECT_FALSE(r.cashSeen);
+  EXPECT_FALSE(r.adsSeen);
+}
+
+TEST(TraceCheck, AdvertsAddUpOverTheLines) {
+  // A video reward's 50 inside the 80 paid in, then an interstitial; the summary also counts one
+  // reward after the last line.
+  const std::string m1 = replaced(kMatch1, R"("plays")",
+                                  R"("cash":80,"cash_paid":{"in":80,"out":0},"ads":{"interstitials":0,"rewards":2,"rewards_paid":50},"plays")");
+  const std::string m2 = replaced(kMatch2, R"("plays")",
+                                  R"("cash":80,"cash_paid":{"in":0,"out":0},"ads":{"interstitials":1,"rewards":0,"rewards_paid":0},"plays")");
+  const TraceReport r = check(trace(m1, m2, replaced(kSummary, "}}", R"(},"ads":{"interstitials":1,"rewards":3,"rewards_paid":50}})")));
+  EXPECT_EQ(r.problems, std::vector<std::string>{});
+  EXPECT_TRUE(r.adsSeen);
+  EXPECT_EQ(r.interstitials, 1);
+  EXPECT_EQ(r.rewards, 2);
+  EXPECT_EQ(r.rewardsPaid, 50);
 }
 
 TEST(TraceCheck, NamesEachBrokenInvariant) {
@@ -83,6 +99,21 @@ TEST(TraceCheck, NamesEachBrokenInvariant) {
        "is not the balance 120"},
       {"a penalty game with no result", trace(m1 + "\n" + R"({"penalty":"drawn","cash":0})"), "neither \"won\" nor"},
       {"a line that is not JSON", trace(m1, "{\"match\":2,", kSummary), "not a JSON object"},
+      {"a reward that paid more than came in",
+       trace(replaced(m1, R"("plays")",
+                      R"("cash":60,"cash_paid":{"in":60,"out":0},"ads":{"interstitials":0,"rewards":1,"rewards_paid":100},"plays")")),
+       "only 60 was paid in"},
+      {"reward cash without a reward",
+       trace(replaced(m1, R"("plays")",
+                      R"("cash":60,"cash_paid":{"in":60,"out":0},"ads":{"interstitials":0,"rewards":0,"rewards_paid":50},"plays")")),
+       "without a reward"},
+      {"advert counts of the wrong shape", trace(replaced(m1, R"("plays")", R"("ads":{"rewards":1},"plays")")), "is not {"},
+      {"a summary that counts fewer adverts than its lines",
+       trace(replaced(m1, R"("plays")", R"("ads":{"interstitials":2,"rewards":0,"rewards_paid":0},"plays")"), kMatch2,
+             replaced(kSummary, "}}", R"(},"ads":{"interstitials":1,"rewards":0,"rewards_paid":0}})")),
+       "fewer than the lines'"},
+      {"a stale result screen", trace(m1, kMatch2, replaced(kSummary, "}}", R"(},"stale_screens":2})")),
+       "2 result screens showed"},
   };
   for (const Case& c : cases) {
     const TraceReport r = check(c.text);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <thread>
 
@@ -32,9 +34,9 @@ TEST(LocalService, ServesTheProbePageAndTheTime) {
   EXPECT_TRUE(probe->ok()) << probe->error();
   EXPECT_NE(probe->text().find("Skydisc"), std::string::npos);
 
-  DateTime before = DateTime::utcNow();
+  DateTime before = DateTime::deviceNow();
   auto time = fetch(web, service.url("/time.php"));
-  DateTime after = DateTime::utcNow();
+  DateTime after = DateTime::deviceNow();
   ASSERT_TRUE(time->ok()) << time->error();
   auto parsed = services::parseTimeText(time->text());
   ASSERT_TRUE(parsed) << time->text();
@@ -48,6 +50,30 @@ TEST(LocalService, ServesTheProbePageAndTheTime) {
   service.stop();
   EXPECT_FALSE(service.running());
   EXPECT_FALSE(fetch(web, address)->ok());
+}
+
+// The time service and the device clock that stands in for it offline read the same zone: the
+// game's clock does not jump by the zone's offset between an online and an offline start.
+TEST(LocalService, TellsTheTimeInTheDeviceClocksZone) {
+  const char* was = std::getenv("TZ");
+  const std::string saved = was ? was : "";
+  ::setenv("TZ", "SKY-5:30", 1);  // five and a half hours east of UTC
+  ::tzset();
+  services::LocalService service;
+  ASSERT_TRUE(service.start(0));
+  sky::WebClient web(".");
+  const DateTime before = DateTime::deviceNow();
+  auto time = fetch(web, service.url("/time.php"));
+  const DateTime after = DateTime::deviceNow();
+  const DateTime utc = DateTime::utcNow();
+  if (was) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+  ::tzset();
+  ASSERT_TRUE(time->ok()) << time->error();
+  auto parsed = services::parseTimeText(time->text());
+  ASSERT_TRUE(parsed) << time->text();
+  EXPECT_GE(*parsed, before);
+  EXPECT_LE(*parsed, after);
+  EXPECT_GT(*parsed, utc.plusSeconds(5 * 3600));  // not UTC
 }
 
 TEST(LocalService, RefusesABusyPortOrASecondStart) {

@@ -83,10 +83,10 @@ TEST_F(StartUp, OnlineThroughTheLocalService) {
     EXPECT_TRUE(engine_->find(name, true)) << name << " was not kept";
   }
   // The time service's answer arrives after the scene change.
-  DateTime before = DateTime::utcNow();
+  DateTime before = DateTime::deviceNow();
   ASSERT_TRUE(stepUntil([&] { return PluginManager::Instance->currentDateTime != DateTime{}; }));
   EXPECT_GE(PluginManager::Instance->currentDateTime.plusSeconds(2), before);
-  EXPECT_LE(PluginManager::Instance->currentDateTime, DateTime::utcNow());
+  EXPECT_LE(PluginManager::Instance->currentDateTime, DateTime::deviceNow());
   EXPECT_TRUE(fs::exists(dir_ / "GameData.dat"));
 
   // Rewards work end to end once the first advert has loaded.
@@ -147,10 +147,63 @@ TEST_F(StartUp, ProbeThatNeverAnswersRunsOut) {
   EXPECT_GE(frames, 30);  // a little more than timeOut seconds of frame time
   EXPECT_LE(frames, 35);
   EXPECT_FALSE(PluginManager::Instance->isInternetAvailable);
+  // The request that ran out is abandoned, not left to finish on its own.
+  ASSERT_TRUE(probe->request);
+  EXPECT_TRUE(probe->request->isDisposed());
+  EXPECT_EQ(probe->request->error(), "request disposed");
 
   stop = true;
   silent.stop();
   serving.join();
+}
+
+// A time service that answers with an error, or with text that is not a time: the device clock
+// stands in, read at the moment the answer came.
+TEST_F(StartUp, TimeServiceFailuresFallBackToTheDeviceClock) {
+  httplib::Server server;
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  server.Get("/broken.php", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+  server.Get("/garbled.php", [](const httplib::Request&, httplib::Response& res) { res.set_content("soon", "text/plain"); });
+  int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { server.listen_after_bind(); });
+  for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+  for (const char* path : {"/broken.php", "/garbled.php"}) {
+    SCOPED_TRACE(path);
+    services::ServicesOptions options;
+    options.urls.probeUrl = base + "/";
+    options.urls.timeUrl = base + path;
+    launch(options);
+    const DateTime before = DateTime::deviceNow();
+    ASSERT_TRUE(stepUntil([&] { return PluginManager::Instance && PluginManager::Instance->currentDateTime != DateTime{}; }));
+    EXPECT_TRUE(PluginManager::Instance->isInternetAvailable);
+    EXPECT_GE(PluginManager::Instance->currentDateTime, before);
+    EXPECT_LE(PluginManager::Instance->currentDateTime, DateTime::deviceNow());
+    engine_.reset();
+    host_.reset();
+  }
+  server.stop();
+  serving.join();
+}
+
+// The current date and time goes on with the real clock, not with the frames stepped (which stop
+// while the window is minimised, and race in a headless run).
+TEST_F(StartUp, CurrentDateTimeCountsRealSeconds) {
+  services::ServicesOptions options;
+  options.urls.offline = true;
+  launch(options);
+  engine_->steps(2);
+  auto* pm = PluginManager::Instance.get();
+  ASSERT_TRUE(pm);
+  double now = 1000;
+  pm->useRealClock([&] { return now; });
+  pm->currentDateTime = *DateTime::make(2026, 12, 31, 23, 59, 0);
+  engine_->steps(600);  // ten seconds of frames, no real time
+  EXPECT_EQ(pm->CurrentDateTime(), *DateTime::make(2026, 12, 31, 23, 59, 0));
+  now += 90.5;
+  EXPECT_EQ(pm->CurrentDateTime(), *DateTime::make(2027, 1, 1, 0, 0, 30));
 }
 
 }  // namespace

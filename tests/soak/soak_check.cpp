@@ -1,10 +1,15 @@
 // soak_check: checks one simulator run (scripts/soak makes the runs).
 //   soak_check --trace FILE --log FILE --data-dir DIR [--start DIR] [--matches N] [--allow TEXT]...
+//              [--online]
 // --start is a copy of the data folder taken before the run (none: the run began on a fresh
 // folder); --allow names an error line the run provoked on purpose (a fragment of its text).
+// --online: the run played with the plug-in layer online (--services local): the probe must have
+// answered and the server time been read, and interstitials and rewards that paid cash must be in
+// the trace.
 // Prints the figures and every broken invariant; exits 1 when one is broken, 2 on a bad call.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,8 +41,13 @@ int main(int argc, char** argv) {
   std::string tracePath, logPath, dataDir, startDir;
   int matches = -1;
   std::vector<std::string> allowed;
+  bool online = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--online") {
+      online = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage("missing value for " + a);
     const std::string v = argv[++i];
     if (a == "--trace") tracePath = v;
@@ -75,11 +85,26 @@ int main(int argc, char** argv) {
   if (reliability::dataFileState(dataDir, &why) != reliability::DataFile::Whole)
     report.problems.push_back("GameData.dat is not a whole record after a clean exit " + why);
   reliability::checkEndStore(report, start, end);
+  if (online) {
+    std::ifstream again(logPath);
+    const std::string text((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    if (text.find("connectivity: ") == std::string::npos || text.find(" answered") == std::string::npos)
+      report.problems.push_back("online: the log does not say the probe answered");
+    if (text.find("server time: ") == std::string::npos) report.problems.push_back("online: the server time was not read");
+    if (!report.adsSeen) report.problems.push_back("online: no line reports \"ads\"");
+    if (report.interstitials == 0) report.problems.push_back("online: no interstitial was shown");
+    if (report.rewards == 0 || report.rewardsPaid == 0)
+      report.problems.push_back(sky::str("online: ", report.rewards, " rewards paid ", report.rewardsPaid,
+                                         " cash; the wallet check met no reward payment"));
+  }
   const std::vector<std::string> errors = reliability::unexpectedErrors(log, allowed);
   for (const std::string& e : errors) report.problems.push_back("log: " + e);
 
   std::printf("matches %d (won %d), plays %d (points won %d), penalty games %d, game time %.0f s\n", report.matches,
               report.matchesWon, report.plays, report.pointsWon, report.penalties, report.gameSeconds);
+  std::printf("adverts: %lld interstitials, %lld rewards paying %lld cash; %.1f s wall waiting on the outside; %d stale "
+              "result screens\n",
+              report.interstitials, report.rewards, report.rewardsPaid, report.wallSecondsWaiting, report.staleScreens);
   list("not checked:", report.skipped);
   list("BROKEN:", report.problems);
   if (report.problems.empty()) std::puts("all invariants hold");

@@ -50,6 +50,28 @@ void checkCash(const Json& line, const std::string& where, TraceReport& r) {
   r.cashSeen = true;
 }
 
+// The adverts since the line before: counts of at least 0, and reward cash that the wallet's
+// payments hold.
+void checkAds(const Json& line, const std::string& where, TraceReport& r) {
+  if (!line.contains("ads")) return;
+  const Json& a = line["ads"];
+  if (!a.is_object() || !isInt(a, "interstitials") || !isInt(a, "rewards") || !isInt(a, "rewards_paid")) {
+    r.problems.push_back(where + ": \"ads\" is not {interstitials, rewards, rewards_paid}: " + a.dump().substr(0, 80));
+    return;
+  }
+  const long long shown = a["interstitials"].get<long long>(), rewards = a["rewards"].get<long long>(),
+                  paid = a["rewards_paid"].get<long long>();
+  if (shown < 0 || rewards < 0 || paid < 0)
+    r.problems.push_back(sky::str(where, ": advert counts below 0: ", a.dump()));
+  if (paid > 0 && rewards == 0) r.problems.push_back(sky::str(where, ": rewards paid ", paid, " without a reward"));
+  const long long in = line.contains("cash_paid") && line["cash_paid"].is_object() ? line["cash_paid"].value("in", 0LL) : 0;
+  if (paid > in) r.problems.push_back(sky::str(where, ": rewards paid ", paid, " but only ", in, " was paid in"));
+  r.adsSeen = true;
+  r.interstitials += shown;
+  r.rewards += rewards;
+  r.rewardsPaid += paid;
+}
+
 void checkMatch(const Json& m, long long& levels, int tableSize, TraceReport& r) {
   const std::string where = sky::str("match ", r.matches + 1);
   if (!isInt(m, "match") || m["match"].get<int>() != r.matches + 1)
@@ -103,6 +125,7 @@ void checkMatch(const Json& m, long long& levels, int tableSize, TraceReport& r)
     levels += 3;
   }
   checkCash(m, where, r);
+  checkAds(m, where, r);
   if (m.contains("league")) {
     const Json& l = m["league"];
     const long long league = l.value("CURRENT_TOURNAMENT", -1LL), games = l.value("TOURNAMENT_GAMES", -1LL);
@@ -122,6 +145,19 @@ void checkLine(const Json& line, long long& levels, int tableSize, TraceReport& 
                                     line.value("matches_won", -1), " won, ", line.value("points_won", -1),
                                     " points; the lines ", r.matches, ", ", r.matchesWon, ", ", r.pointsWon));
     r.gameSeconds = line.value("game_seconds", 0.0);
+    r.staleScreens = line.value("stale_screens", 0);
+    if (r.staleScreens > 0)
+      r.problems.push_back(sky::str(r.staleScreens, " result screens showed for a point that was no longer current"));
+    r.wallSecondsWaiting = line.value("wall_seconds_waiting", 0.0);
+    if (line.contains("ads")) {
+      const Json& a = line["ads"];
+      const long long shown = a.value("interstitials", -1LL), rewards = a.value("rewards", -1LL),
+                      paid = a.value("rewards_paid", -1LL);
+      // The lines count up to the last one; what came after it (an unfinished match) is in the summary only.
+      if (shown < r.interstitials || rewards < r.rewards || paid < r.rewardsPaid)
+        r.problems.push_back(sky::str("the summary counts ", a.dump(), " adverts, fewer than the lines' ", r.interstitials,
+                                      " interstitials, ", r.rewards, " rewards, ", r.rewardsPaid, " paid"));
+    }
     const Json changed = line.value("prefs_changed", Json::object());
     if (r.matchesWon > 0 && changed.value(GameEnums::LEVELSCOMPLETED, -1LL) != levels)
       r.problems.push_back(sky::str("the summary's levelscompleted ", changed.value(GameEnums::LEVELSCOMPLETED, Json()).dump(),
@@ -137,6 +173,7 @@ void checkLine(const Json& line, long long& levels, int tableSize, TraceReport& 
                            result.dump().substr(0, 40));
     }
     checkCash(line, sky::str("penalty game ", r.penalties), r);
+    checkAds(line, sky::str("penalty game ", r.penalties), r);
   } else if (line.contains("match")) {
     checkMatch(line, levels, tableSize, r);
   } else {

@@ -20,13 +20,19 @@ struct TraceReport {
   long long cash = 0;  // the wallet after the last line that reported it
   double gameSeconds = 0;
   bool summarySeen = false;
+  // Adverts, summed over the lines that report them ("ads").
+  bool adsSeen = false;
+  long long interstitials = 0, rewards = 0, rewardsPaid = 0;
+  int staleScreens = 0;          // the summary's count of result screens shown for an old point
+  double wallSecondsWaiting = 0;  // the summary's wall time spent waiting on the outside
 };
 
 // Reads the trace of a run that started from the store values `start` (empty: a fresh folder)
 // with a layout table of `tableSize` entries. Checks each match: numbered in order, every play
 // scores exactly one point for exactly one side, no score above 3, one side at 3, the result
 // follows the score, and each play's layout entry follows "levelscompleted" = start + 3 x the
-// matches won before it. Checks the wallet wherever the lines report it, and the summary.
+// matches won before it. Checks the wallet wherever the lines report it (the cash a video reward
+// paid is part of what was paid in), the adverts' counts against the summary's, and the summary.
 TraceReport checkTrace(std::istream& trace, const Values& start, int tableSize);
 
 // The data folder after the run against the trace: "levelscompleted" = start + 3 x matches won,

@@ -1,7 +1,7 @@
 // A fresh install played by the autoplay bot, through every screen after each won match and the
 // penalty game that falls due after the fourth, until the first league is completed.
 #include "../content/content_fixture.h"
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 #include "content/navigation.h"
 #include "base/game_enums.h"
 #include "store/roster.h"

@@ -12,7 +12,7 @@
 
 #include "content/game_content.h"
 #include "content/levels.h"
-#include "content/simulator.h"
+#include "autoplay/simulator.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "match/game_manager.h"

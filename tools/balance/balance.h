@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 
 namespace balance {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "content/levels.h"
-#include "content/simulator.h"
+#include "autoplay/simulator.h"
 #include "engine/log/log.h"
 #include "tools/balance/balance.h"
 

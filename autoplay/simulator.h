@@ -1,16 +1,19 @@
 // The headless simulator: the autoplay bot plays whole matches from the menu's Play control, and
 // every match is reported as one JSON line (its plays with the layout entry, zone count, result
-// and cause), followed by one summary line (game seconds stepped and the preference values that
-// changed). The same seed and data folder give the same output: nothing here reads the clock
-// except the optional progress line.
+// and cause, the wallet, the league and the adverts since the line before), followed by one summary
+// line (game seconds stepped, adverts, stale result screens, errors logged and the preference values
+// that changed). Offline, the same seed and data folder give the same output. While the game waits
+// on the outside world (a web request, an advert), frames are paced to the wall clock, so answers
+// arrive after the game time they would take for a player; the summary says how long that took.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 
 namespace sky {
 class Engine;
@@ -30,6 +33,19 @@ struct SimulatorOptions {
   // Stop as soon as this many plays have ended, even inside a match (0: play whole matches).
   // The difficulty report plays one play of a chosen layout entry this way.
   int plays = 0;
+  // Whether the game waits on the outside world; null: the engine's web client and advertising
+  // network are asked. While it does, frames are paced to the wall clock.
+  std::function<bool()> outsidePending;
+  // Error lines logged before the run (at boot), counted into the summary's "log_errors".
+  int errorsBefore = 0;
+};
+
+// Adverts since the line before: interstitials shown, rewards granted, and the cash those rewards
+// paid into the wallet.
+struct AdsCount {
+  int interstitials = 0;
+  int rewards = 0;
+  long long rewardsPaid = 0;
 };
 
 struct PlayRecord {
@@ -44,6 +60,7 @@ struct Standing {
   int cash = 0;
   long long paidIn = 0, spent = 0;  // wallet payments since the line before
   int league = 1, leagueGames = 0;  // "CURRENT_TOURNAMENT", "TOURNAMENT_GAMES"
+  AdsCount ads;
 };
 
 struct MatchRecord {
@@ -65,6 +82,9 @@ struct SimulationResult {
   std::vector<PenaltyRecord> penalties;
   uint64_t frames = 0;
   bool stalled = false;
+  AdsCount ads;           // over the whole run
+  int staleScreens = 0;   // result screens shown for a point that was no longer current
+  double waitedSeconds = 0;  // wall time the frames were held back for the outside world
   std::string summaryLine;  // the last line written
 };
 

@@ -1,4 +1,4 @@
-#include "content/simulator.h"
+#include "autoplay/simulator.h"
 
 #include <chrono>
 #include <cmath>
@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/stale_screens.h"
+#include "autoplay/wall_pacer.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
@@ -18,6 +20,8 @@
 #include "match/sub_class.h"
 #include "base/game_enums.h"
 #include "progress/main_menu.h"
+#include "services/plugin_host.h"
+#include "services/plugin_manager.h"
 
 namespace {
 
@@ -37,6 +41,39 @@ std::map<std::string, Json> snapshot(const sky::PrefStore& prefs) {
 bool shown(const sky::Ref<sky::GameObject>& go) { return go && go->activeInHierarchy(); }
 bool shown(const sky::GameObject* go) { return go && go->activeInHierarchy(); }
 
+// The plug-in manager's advert counters, read around every frame: the cash paid in on a frame
+// that granted a reward is what the reward paid (a video's cash arrives on the frame it is granted).
+class AdsTracker {
+ public:
+  void beforeStep() {
+    cashBefore_ = GameManager::CashPaidIn;
+    rewardsBefore_ = PluginManager::Instance ? PluginManager::Instance->rewardsGranted : 0;
+  }
+  void afterStep() {
+    const PluginManager* pm = PluginManager::Instance;
+    if (!pm) return;
+    total.interstitials = pm->interstitialsShown;
+    total.rewards = pm->rewardsGranted;
+    if (pm->rewardsGranted > rewardsBefore_) total.rewardsPaid += GameManager::CashPaidIn - cashBefore_;
+  }
+  AdsCount sinceLastLine() {
+    const AdsCount d{total.interstitials - reported_.interstitials, total.rewards - reported_.rewards,
+                     total.rewardsPaid - reported_.rewardsPaid};
+    reported_ = total;
+    return d;
+  }
+  AdsCount total;
+
+ private:
+  AdsCount reported_;
+  long long cashBefore_ = 0;
+  int rewardsBefore_ = 0;
+};
+
+nlohmann::ordered_json adsJson(const AdsCount& a) {
+  return {{"interstitials", a.interstitials}, {"rewards", a.rewards}, {"rewards_paid", a.rewardsPaid}};
+}
+
 // The standing now, with the payments made since the standing taken before (reported counts).
 Standing standingOf(const sky::PrefStore& prefs, long long& reportedIn, long long& reportedOut) {
   Standing s;
@@ -52,6 +89,7 @@ void putStanding(nlohmann::ordered_json& j, const Standing& s) {
   j["cash"] = s.cash;
   j["cash_paid"] = {{"in", s.paidIn}, {"out", s.spent}};
   j["league"] = {{"CURRENT_TOURNAMENT", s.league}, {"TOURNAMENT_GAMES", s.leagueGames}};
+  j["ads"] = adsJson(s.ads);
 }
 
 // The screens that follow a match result, up to the next match or the menu.
@@ -60,7 +98,7 @@ const char* const kAfterMatchScreens[] = {"ChestBoxesParent", "BestPrizeUI", "Ch
 // Watches the session frame by frame and turns what it sees into plays and matches.
 class Observer {
  public:
-  explicit Observer(sky::Engine& e) : engine_(e) {}
+  Observer(sky::Engine& e, AdsTracker& ads) : engine_(e), ads_(ads) {}
 
   // After each step. Returns true when a match has just been decided (then `finished` holds it).
   bool observe() {
@@ -117,6 +155,7 @@ class Observer {
       pendingMatch_ = false;
       finished = decidedMatch_;
       finished.standing = standingOf(engine_.prefs(), reportedIn_, reportedOut_);
+      finished.standing.ads = ads_.sinceLastLine();
       decided = true;
       lastEvent_ = engine_.time().frameCount;
     }
@@ -128,6 +167,7 @@ class Observer {
     }
     if (penaltyScreen_ && !(penaltyWon || penaltyLost)) {
       pendingPenalty_.standing = standingOf(engine_.prefs(), reportedIn_, reportedOut_);
+      pendingPenalty_.standing.ads = ads_.sinceLastLine();
       penaltyDone = true;
       penalty = pendingPenalty_;
       lastEvent_ = engine_.time().frameCount;
@@ -145,6 +185,7 @@ class Observer {
 
  private:
   sky::Engine& engine_;
+  AdsTracker& ads_;
   MatchRecord current_;
   bool afterMatchShown() const {
     for (const char* name : kAfterMatchScreens)
@@ -201,16 +242,29 @@ SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& opti
   const std::map<std::string, Json> before = snapshot(engine.prefs());
   AutoplayBot bot(engine, options.skill, options.seed);
   bot.setPenaltyEvery(options.penaltyEvery);
-  Observer observer(engine);
+  AdsTracker ads;
+  Observer observer(engine, ads);
+  StaleScreenWatch stale;
   const auto wallStart = std::chrono::steady_clock::now();
   int pointsWon = 0;
   // Error lines are counted for the summary (kept only until counted, so a long run stays small).
   sky::log::Capture log;
-  int logErrors = 0;
+  int logErrors = options.errorsBefore;
+
+  WallPacer pacer(sky::Time::kFixedStep);
+  const std::function<bool()> pending =
+      options.outsidePending ? options.outsidePending : [&engine] { return services::outsideWorkPending(engine); };
+  auto step = [&] {
+    pacer.beforeFrame(pending());
+    ads.beforeStep();
+    engine.step();
+    ads.afterStep();
+    stale.observe();
+  };
 
   // The start-up scene hands over to the game scene once its probe has answered.
   const uint64_t startupLimit = firstFrame + framesOf(options.startupSeconds);
-  while (!(MainMenu::instance && GameManager::instance) && engine.time().frameCount < startupLimit) engine.step();
+  while (!(MainMenu::instance && GameManager::instance) && engine.time().frameCount < startupLimit) step();
   if (!MainMenu::instance || !GameManager::instance) {
     sky::log::error("autoplay: the game scene did not appear; nothing was played");
     result.stalled = true;
@@ -220,7 +274,7 @@ SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& opti
   auto playsDone = [&] { return options.plays > 0 && static_cast<int>(observer.ended.size()) >= options.plays; };
   while (!result.stalled && static_cast<int>(result.matches.size()) < options.matches && !playsDone()) {
     bot.act();
-    engine.step();
+    step();
     const bool decided = observer.observe();
     if (observer.penaltyDone) {
       observer.penaltyDone = false;
@@ -262,6 +316,13 @@ SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& opti
   summary["points_won"] = pointsWon;
   summary["game_seconds"] = static_cast<double>(result.frames) / sky::Time::kFrameRate;
   summary["log_errors"] = logErrors + log.errorCount();
+  result.ads = ads.total;
+  result.staleScreens = stale.count();
+  result.waitedSeconds = pacer.waitedSeconds();
+  summary["ads"] = adsJson(result.ads);
+  summary["stale_screens"] = result.staleScreens;
+  // Rounded to the millisecond: a run that never waits writes exactly 0.
+  summary["wall_seconds_waiting"] = std::round(result.waitedSeconds * 1000.0) / 1000.0;
   if (result.stalled) summary["stalled"] = true;
   Json changed = Json::object();
   for (const auto& [key, value] : snapshot(engine.prefs())) {

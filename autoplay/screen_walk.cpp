@@ -1,10 +1,10 @@
-#include "content/screen_walk.h"
+#include "autoplay/screen_walk.h"
 
 #include <algorithm>
 #include <set>
 
 #include "adnet/adnet.h"
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 #include "content/navigation.h"
 #include "content/screens/screens.h"
 #include "engine/engine.h"
@@ -214,6 +214,10 @@ class Walk {
         topSet = true;
       }
       if (seen_.count("penalty_won") && seen_.count("penalty_lost")) bot_.setPenaltyEvery(0);
+      // The careful bot seldom misses a penalty: once one is won, it throws anywhere in penalty
+      // games until one is lost, so the walk meets the lost screen whatever the timing of a run.
+      const bool wantMiss = seen_.count("penalty_won") && !seen_.count("penalty_lost") && GameManager::PenalityShot;
+      bot_.setSkill(wantMiss ? BotSkill::Random : BotSkill::Careful);
       if (!holding) bot_.act();
       step();
     }

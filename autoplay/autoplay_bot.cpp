@@ -1,13 +1,21 @@
-#include "content/autoplay_bot.h"
+#include "autoplay/autoplay_bot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string_view>
+#include <variant>
 
+#include "adnet/adnet.h"
 #include "content/navigation.h"
+#include "content/screens/screens.h"
+#include "content/store_flow.h"
+#include "content/store_navigation.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 #include "match/ai_script.h"
@@ -16,49 +24,130 @@
 #include "match/game_script.h"
 #include "match/player_script.h"
 #include "match/trajectory_script.h"
+#include "services/admob_handler_pellmark.h"
+#include "services/plugin_manager.h"
 #include "store/char_unlock_tour.h"
+#include "store/character_selection_page.h"
+#include "store/roster.h"
+
+namespace {
+
+// A character unlocked by watching a video that the player does not own yet.
+bool videoCharacterLocked(sky::Engine& engine, int k) {
+  const std::vector<int32_t> unlocked = roster::readUnlocked(engine.prefs());
+  return k >= 0 && k < static_cast<int>(GameManager::CharacterUnlockType.size()) &&
+         GameManager::CharacterUnlockType[static_cast<size_t>(k)] == 2 && !roster::isUnlocked(unlocked, k);
+}
+
+bool anyVideoCharacterLocked(sky::Engine& engine, const BotControl&) {
+  for (int k = 0; k < static_cast<int>(GameManager::CharacterUnlockType.size()); ++k)
+    if (videoCharacterLocked(engine, k)) return true;
+  return false;
+}
+
+// What a finger at the control's centre touches is the control (not a widget drawn over it).
+bool onTop(sky::Engine& engine, const sky::GameObject& control) {
+  const sky::GameObject* hit = engine.ui().hitTest(engine.ui().rectOf(control).center());
+  return hit && (hit == &control || hit->transform().isChildOf(control.transform()));
+}
+
+// The roster's video control unlocks the character it shows; one left over from an earlier visit
+// can stand beside a character the player owns.
+bool videoForShownCharacter(sky::Engine& engine, const BotControl&) {
+  return videoCharacterLocked(engine, CharacterSelectionPage::ClickedCharacter);
+}
+
+// The roster entry is tapped when its character is one to unlock by video and the roster does not
+// offer a video for the character shown.
+bool tapForVideo(sky::Engine& engine, const BotControl& c) {
+  const int* k = std::get_if<int>(&c.arg);
+  const CharacterSelectionPage* page = CharacterSelectionPage::instance;
+  const sky::GameObject* offer = page ? page->WatchVideoBtn.get() : nullptr;
+  const bool offered = offer && offer->activeInHierarchy() && onTop(engine, *offer) &&
+                       videoForShownCharacter(engine, c);
+  return k && !offered && videoCharacterLocked(engine, *k);
+}
+
+}  // namespace
 
 const std::vector<BotControl>& botControls() {
-  // Screens that open over others come first. Video offers are never pressed: their rewards arrive
-  // on the advert network's clock, which would make a run depend on more than its seed.
+  // Screens that open over others come first, and a video offer before the way on it stands beside.
+  // Offline no video is ever loaded, so a run depends on its seed alone.
   static const std::vector<BotControl> controls = [] {
+    const std::string chestBoxes = std::string(kChestScreen) + "/ChestBoxes";
     std::vector<BotControl> c{
         // After a won match: the new league, the chest boxes (three picks), the prize cards, the
         // character-unlock panel, then the next match.
-        {"CharUnlockUI/ClaimBtn", 0.8f},
+        {kUnlockScreen, kUnlockScreen, "ClaimBtnClick", {}, 0.8f},
         // To the menu for a penalty game, once the count has ended and a claim it offers is taken.
-        {"CharUnlockUI/MenuBtn", CharUnlockTour::kFillSeconds + 1.0f, BotWhen::PenaltyDue},
-        {"CharUnlockUI/NextBtn", 0.8f, BotWhen::NoPenaltyDue},
-        {"BestPrizeUI/open1", 0.8f},
-        {"BestPrizeUI/ContinueBtn", 2.5f},
-        {"GameWonUI/NewTournamentUnlocked/ContinueBtn", 1.0f},
+        {kUnlockScreen, kMenuObject, "LoosePointBtn", {}, CharUnlockTour::kFillSeconds + 1.0f, BotWhen::PenaltyDue},
+        {kUnlockScreen, kSessionObject, "NewGame", {}, 0.8f, BotWhen::NoPenaltyDue},
+        {kPrizeCardsScreen, kPrizeCardsScreen, "OpenBtnClick", 1, 0.8f},
+        {kPrizeCardsScreen, kPrizeCardsScreen, "OpenBtnClick_Video", 2, 0.8f, BotWhen::Always, true},
+        {kPrizeCardsScreen, kPrizeCardsScreen, "OpenBtnClick_Video", 3, 0.8f, BotWhen::Always, true},
+        {kPrizeCardsScreen, kStoreFlowObject, "Open", std::string(kUnlockScreen), 2.5f},
+        {"GameWonUI/NewTournamentUnlocked", "GameWonUI", "OpenChestBoxes", {}, 1.0f},
+        {chestBoxes, "ChestBoxes", "OpenBox", 0, 0.6f},
+        {chestBoxes, "ChestBoxes", "OpenBox", 4, 0.6f},
+        {chestBoxes, "ChestBoxes", "OpenBox", 8, 0.6f},
+        {kChestScreen, kChestScreen, "Get3_Btn", {}, 0.8f, BotWhen::Always, true},
+        {kChestScreen, kChestScreen, "NoThanksBtn", {}, 3.0f},
+        // The point and match screens.
+        {"WonUI", kSessionObject, "RestartGame", {}, 0.6f},  // the match is decided
+        {"WonUI", kSessionObject, "NewGame", {}, 0.6f},      // the next point
+        {"LostUI", kMenuObject, "Defend_WatchVideo", {}, 0.6f, BotWhen::Always, true},
+        {"LostUI", kSessionObject, "NewGame", {}, 0.8f},
+        {"GameWonUI", "GameWonUI", "OpenChestBoxes", {}, 0.8f},
+        {"GameLostUI", kMenuObject, "LoosePointBtn", {}, 0.8f, BotWhen::PenaltyDue},
+        {"GameLostUI", kSessionObject, "NewGame", {}, 0.8f, BotWhen::NoPenaltyDue},
+        {"PenalityWonUI", "PenalityWonUI", "TapToOpen", {}, 0.5f},
+        {"PenalityWonUI", "PenalityWonUI", "NextBtnClicked", {}, 0.5f},
+        {"PenalityLostUI", "PenalityLostUI", "NextBtnClicked", {}, 0.8f},
+        {"MainMenuUI", kMenuObject, "WatchVideo_Cash", {}, 0.5f, BotWhen::Always, true},
+        // A character to unlock by video: into the roster, the character, its video, and out.
+        {"MainMenuUI", kMenuObject, "ShowCharacters", {}, 0.6f, BotWhen::Always, true, anyVideoCharacterLocked},
+        {"CharacterSelection", "CharacterSelection", "BuyWithVideo", {}, 0.5f, BotWhen::Always, true, videoForShownCharacter},
+        {"MainMenuUI", kMenuObject, "PenalityGame", {}, 0.7f, BotWhen::PenaltyDue},
+        {"MainMenuUI", kMenuObject, "StartGame", {}, 0.7f},
+        // Ways out when nothing better shows up for a while.
+        {"CharacterSelection", kMenuObject, "HideCharacters", {}, 2.5f},
+        {kUnlockScreen, kMenuObject, "LoosePointBtn", {}, 12.0f},
+        {"GameWonUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
+        {"GameLostUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
+        {"LostUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
     };
-    static const char* const boxes[] = {"ChestBoxesParent/ChestBoxes/Box_0", "ChestBoxesParent/ChestBoxes/Box_4",
-                                        "ChestBoxesParent/ChestBoxes/Box_8"};
-    for (const char* b : boxes) c.push_back({b, 0.6f});
-    c.insert(c.end(), {
-                          {"ChestBoxesParent/NoThanksBtn", 3.0f},
-                          // The point and match screens.
-                          {"WonUI/ContinueBtn", 0.6f},  // the match is decided
-                          {"WonUI/nextbtn", 0.6f},      // the next point
-                          {"LostUI/nextbtn", 0.8f},
-                          {"GameWonUI/NextMatch", 0.8f},
-                          {"GameLostUI/MenuBtn", 0.8f, BotWhen::PenaltyDue},
-                          {"GameLostUI/RetryBtn", 0.8f, BotWhen::NoPenaltyDue},
-                          {"PenalityWonUI/TapBtn", 0.5f},
-                          {"PenalityWonUI/NextBtn", 0.5f},
-                          {"PenalityLostUI/NextBtn", 0.8f},
-                          {"MainMenuUI/PenaltyBtn", 0.7f, BotWhen::PenaltyDue},
-                          {"MainMenuUI/PlayBtn", 0.7f},
-                          // Ways out when nothing better shows up for a while.
-                          {"CharUnlockUI/MenuBtn", 12.0f},
-                          {"GameWonUI/MenuBtn", 12.0f},
-                          {"GameLostUI/MenuBtn", 12.0f},
-                          {"LostUI/MenuBtn", 12.0f},
-                      });
+    // The roster entries, tapped (once a visit) before the way out.
+    for (size_t k = 0; k < GameManager::CharacterUnlockType.size(); ++k)
+      if (GameManager::CharacterUnlockType[k] == 2)
+        c.insert(c.end() - 5, BotControl{"CharacterSelection/AllCharactersList", "CharacterSelection", "CharacterBtn",
+                                         static_cast<int>(k), 0.5f, BotWhen::Always, true, tapForVideo});
     return c;
   }();
   return controls;
+}
+
+std::string controlPath(const BotControl& c, std::string* why) {
+  std::vector<const NavigationRow*> rows;
+  for (const NavigationRow& r : navigationTable()) rows.push_back(&r);
+  for (const NavigationRow& r : storeNavigationTable()) rows.push_back(&r);
+  std::map<std::string_view, size_t> firstRow;  // each control's own action
+  for (size_t i = 0; i < rows.size(); ++i) firstRow.emplace(rows[i]->control, i);
+  const std::string prefix = c.screen + "/";
+  std::vector<std::string_view> fits, own;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const NavigationRow& r = *rows[i];
+    const std::string_view path = r.control;
+    if (std::string_view(r.target) != c.target || std::string_view(r.op) != c.op || !(r.arg == c.arg)) continue;
+    if (!path.starts_with(prefix) || path.find('/', prefix.size()) != std::string_view::npos) continue;
+    if (std::find(fits.begin(), fits.end(), path) == fits.end()) fits.push_back(path);
+    if (firstRow[path] == i) own.push_back(path);
+  }
+  if (fits.size() == 1) return std::string(fits.front());
+  if (own.size() == 1) return std::string(own.front());
+  if (why)
+    *why = sky::str(fits.empty() ? "no control under " : "more than one control under ", c.screen, " calls ", c.target,
+                    ".", c.op);
+  return {};
 }
 
 namespace {
@@ -71,13 +160,6 @@ constexpr float kThrowWindUp = 0.25f;  // seconds from release to the disc leavi
 
 bool shown(const sky::GameObject* go) { return go && go->activeInHierarchy() && !go->destroyPending(); }
 
-// Shown and pressable: a greyed control takes a press and does nothing, so the bot leaves it.
-bool pressable(const sky::GameObject* go) {
-  if (!shown(go)) return false;
-  const auto* b = go->getComponent<sky::Button>();
-  return b && b->interactable && b->enabled();
-}
-
 int seconds(float s) { return static_cast<int>(std::lround(s * sky::Time::kFrameRate)); }
 
 }  // namespace
@@ -88,24 +170,33 @@ AutoplayBot::AutoplayBot(sky::Engine& engine, BotSkill skill, uint64_t seed)
       random_(seed ^ 0xb07b07b07ULL),
       shownFrames_(botControls().size(), 0),
       controls_(botControls().size()),
-      lookedUpAt_(botControls().size(), 0) {}
+      screens_(botControls().size()),
+      lookedUpAt_(botControls().size(), 0),
+      taken_(botControls().size(), false) {
+  for (const BotControl& c : botControls()) {
+    std::string why;
+    paths_.push_back(controlPath(c, &why));
+    if (paths_.back().empty()) sky::log::error("autoplay: " + why + "; the bot leaves it");
+  }
+}
 
 sky::GameObject* AutoplayBot::control(size_t i) {
   constexpr uint64_t kLookUpEvery = 30;  // frames; a missing control is rare (another scene, a new screen)
-  if (!controls_[i]) {
+  if (!controls_[i] && !paths_[i].empty()) {
     const uint64_t now = engine_.time().frameCount;
     if (lookedUpAt_[i] != 0 && now - lookedUpAt_[i] < kLookUpEvery) return nullptr;
     lookedUpAt_[i] = now == 0 ? 1 : now;
-    controls_[i] = findControl(engine_, botControls()[i].path);
+    controls_[i] = findControl(engine_, paths_[i]);
+    screens_[i] = findControl(engine_, botControls()[i].screen);
   }
   return controls_[i].get();
 }
 
 bool AutoplayBot::pressControl(const std::string& path) {
-  sky::GameObject* control = findControl(engine_, path);
-  if (!pressable(control)) return false;
-  const glm::vec2 centre = engine_.ui().rectOf(*control).center();
-  const bool taken = engine_.ui().press(centre);
+  const sky::GameObject* control = findControl(engine_, path);
+  const auto* button = control && shown(control) ? control->getComponent<sky::Button>() : nullptr;
+  if (!button || !button->interactable || !button->enabled()) return false;  // a greyed control does nothing
+  const bool taken = engine_.ui().press(engine_.ui().rectOf(*control).center());
   if (taken) ++presses_;
   return taken;
 }
@@ -254,8 +345,29 @@ void AutoplayBot::watchResults() {
   penaltyShown_ = penalty;
 }
 
+bool AutoplayBot::advertOnScreen() const {
+  const auto* ads = engine_.service<adnet::Network>();
+  return ads && ads->shown().has_value();
+}
+
+// What the offer's own show asks for: a connection and a rewarded video loaded for it.
+bool AutoplayBot::videoReady() const {
+  const PluginManager* pm = PluginManager::Instance;
+  const AdmobHandler_Pellmark* adapter = AdmobHandler_Pellmark::Instance;
+  return pm && pm->isInternetAvailable && pm->LoadedRewardedAd == ADS::ADMOB && adapter &&
+         adapter->IsRewardedVideoLoaded();
+}
+
 void AutoplayBot::act() {
   watchResults();
+  if (advertOnScreen()) {
+    restFrames_ = seconds(0.5f);
+    return;
+  }
+  if (restFrames_ > 0) {
+    --restFrames_;
+    return;
+  }
   const auto& controls = botControls();
   const bool due = penaltyDue();
   bool pressed = false;
@@ -264,15 +376,26 @@ void AutoplayBot::act() {
     const BotWhen when = controls[i].when;
     if (!shown(c) || (when == BotWhen::PenaltyDue && !due) || (when == BotWhen::NoPenaltyDue && due)) {
       shownFrames_[i] = 0;
+      // An offer is taken once a visit: the screen it stands on has to close first (a chest
+      // screen offers three more boxes after every three, for as long as the player watches).
+      if (!shown(screens_[i].get())) taken_[i] = false;
       continue;
     }
     ++shownFrames_[i];
+    // A video offer is pressed where the finger reaches it (a control left over from an earlier
+    // visit can lie under another).
+    if (controls[i].video && (taken_[i] || !videoReady() || !onTop(engine_, *c))) continue;
+    if (controls[i].worth && !controls[i].worth(engine_, controls[i])) continue;
     if (!pressed && phase_ != Phase::Dragging && shownFrames_[i] >= seconds(controls[i].wait)) {
       const glm::vec2 centre = engine_.ui().rectOf(*c).center();
       pressed = engine_.ui().press(centre);
       if (pressed) {
         ++presses_;
         shownFrames_[i] = 0;
+        if (controls[i].video) {
+          taken_[i] = true;
+          ++videoPresses_;
+        }
       }
     }
   }
