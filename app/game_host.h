@@ -82,6 +82,7 @@ class GameHost {
 
   Engine& engine() { return engine_; }
   const FrameRenderer& renderer() const { return renderer_; }
+  const AdvertOverlay& adverts() const { return adverts_; }
 
  private:
   void press(glm::vec2 p);

@@ -1,5 +1,6 @@
-// What the page's tests see of the screens: every visible text with its centre in canvas CSS
-// pixels, as a JSON array of {"text", "x", "y", "button"}.
+// What the page's tests see of the screens: every visible text and every control with its centre
+// in canvas CSS pixels, as a JSON array of {"text", "control" (the control's object name, or
+// empty), "x", "y", "button" (a control that takes a tap)}.
 #pragma once
 
 #include <string>

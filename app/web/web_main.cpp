@@ -63,6 +63,8 @@ struct WebApp {
   Game game;
   Options options;
   std::unique_ptr<AutoplayBot> bot;
+  // Never acts: only answers the page's tests with the drag the careful bot would throw.
+  std::unique_ptr<AutoplayBot> aimHint;
   std::unique_ptr<GameHost> host;
   AudioOutput audio;
   bool audioTried = false;
@@ -306,10 +308,27 @@ EMSCRIPTEN_KEEPALIVE const char* skyState() {
       prefs[k] = text == "\x01" ? nlohmann::json(p.getInt(k)) : nlohmann::json(text);
     }
   }
+  const bool canAim = gs && GameManager::Started && !GameManager::GameOver && gs->CanAim && !gs->Aiming;
+  // Where the careful bot would press (reference pixels, y up) and how far it would drag.
+  nlohmann::json aim = nullptr;
+  if (booted && canAim) {
+    if (!g_app->aimHint) g_app->aimHint = std::make_unique<AutoplayBot>(g_app->engine(), BotSkill::Careful, 1);
+    aim = {{"drag", g_app->aimHint->chooseCarefulDrag().drag}, {"y", AutoplayBot::kPressY}};
+  }
+  // A full-screen advert over the game: its countdown and its close control's centre (reference
+  // pixels, y up).
+  nlohmann::json advert = nullptr;
+  if (booted)
+    if (const auto full = g_app->host->adverts().full()) {
+      const glm::vec2 close = AdvertOverlay::closeRect().center();
+      advert = {{"secondsLeft", full->secondsLeft}, {"closeX", close.x}, {"closeY", close.y}};
+    }
   json = nlohmann::json{{"booted", booted},
                         {"started", GameManager::Started},
                         {"gameOver", GameManager::GameOver},
-                        {"canAim", gs && GameManager::Started && !GameManager::GameOver && gs->CanAim && !gs->Aiming},
+                        {"canAim", canAim},
+                        {"aim", aim},
+                        {"advert", advert},
                         {"background", booted && g_app->host->inBackground()},
                         {"frame", booted ? g_app->engine().time().frameCount : 0},
                         {"player", GameManager::PlayerScore},

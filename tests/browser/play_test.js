@@ -1,7 +1,9 @@
-// Plays the browser build in Debian's headless Chromium on a phone-sized touch screen: the menu
-// draws, PLAY is tapped, passes are thrown by pressing, dragging and releasing until a point is
-// decided, and after a reload the stored progress is the same. Any console error fails it.
-// Screenshots go to build/browser-test/. Run by `bash scripts/web test`.
+// Plays the browser build in Debian's headless Chromium on a phone-sized touch screen, all by
+// touch: the menu draws, PLAY is tapped, a whole match is played by pressing, dragging and
+// releasing (aimed as the careful bot would aim), each result screen's controls are tapped back
+// to the menu, the roster and the clothes shop are opened, a shirt is bought and worn, the page
+// is hidden and shown, and after a reload the stored progress is the same. Any console error
+// fails it. Screenshots go to build/browser-test/. Run by `bash scripts/web test`.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -24,6 +26,12 @@ async function until(page, what, test, timeoutMs) {
     if (Date.now() > end) throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify({ ...s, prefs: undefined }));
     await page.waitForTimeout(100);
   }
+}
+// The stored keys whose values differ, as "key a -> b".
+function changes(a, b) {
+  return [...new Set([...Object.keys(a), ...Object.keys(b)])]
+    .filter((k) => JSON.stringify(a[k]) !== JSON.stringify(b[k]))
+    .map((k) => `${k} ${JSON.stringify(a[k])} -> ${JSON.stringify(b[k])}`);
 }
 async function firstFrame(page) {
   await page.waitForFunction(() => window.Module && Module.skyPage && Module.skyPage.firstFrameMs > 0, null, { timeout: 60000 });
@@ -84,37 +92,138 @@ async function main() {
     const play = texts.find((w) => w.button && w.text === 'PLAY');
     assert(play, 'no PLAY control on the menu: ' + texts.map((w) => w.text).join(', '));
     assert(texts.some((w) => w.text === 'SKYDISC'), 'no title on the menu');
+    const fresh = (await state(page)).prefs;
     const rect = await page.evaluate(() => {
       const r = Module.canvas.getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height };
     });
 
-    await page.touchscreen.tap(rect.left + play.x, rect.top + play.y);
+    // The reference screen (1080 x 1920, y up) to the page's CSS pixels.
+    const scale = rect.width / 1080;
+    const toPage = (x, y) => ({ x: rect.left + x * scale, y: rect.top + rect.height - y * scale });
+    const tapAt = (p) => page.touchscreen.tap(p.x, p.y);
+
+    await tapAt({ x: rect.left + play.x, y: rect.top + play.y });
     await until(page, 'play to start', (s) => s.started && !s.gameOver, 20000);
     await page.screenshot({ path: path.join(out, 'play.png') });
 
-    // Press on the field where the thrower's pass starts, bend it sideways, release; until the
-    // first point of the match is decided either way.
-    const field = { x: rect.left + rect.width / 2, y: rect.top + rect.height * ((1920 - 760) / 1920) };
-    const bends = [60, -60, 120, -120, 0, 180, -180];
-    let throws = 0;
-    const end = Date.now() + 150000;
+    // A whole match by touch: each pass pressed where the careful bot would press, dragged as far
+    // as it would bend it (the page tells), and released; each result screen's controls tapped as
+    // a player would once the screen has come in, until the menu is back.
+    const results = [
+      { title: 'TOURNAMENT REWARD', name: 'unlock_panel', taps: ['ClaimBtn', 'MenuBtn'], settle: 3500 },
+      { title: 'BEST PRIZE', name: 'prize_cards', taps: ['open1', 'ContinueBtn'], settle: 1000 },
+      { title: 'PICK 3 CHESTS', name: 'chest_boxes', taps: ['Box_0', 'Box_4', 'Box_8', 'NoThanksBtn'], settle: 1000 },
+      { title: 'MATCH WON!', name: 'match_won', taps: ['ContinueBtn', 'NextMatch'], settle: 2500 },
+      { title: 'MATCH LOST', name: 'match_lost', taps: ['MenuBtn'], settle: 1500 },
+      { title: 'POINT WON!', name: 'point_won', taps: ['ContinueBtn', 'nextbtn'], settle: 1000 },
+      { title: 'POINT LOST', name: 'point_lost', taps: ['nextbtn'], settle: 1000 },
+    ];
+    const seen = [];
+    let visit = null, throws = 0, adverts = 0, score = null;
+    const end = Date.now() + 240000;
     for (;;) {
+      assert(Date.now() < end, `the match did not come back to the menu: ${throws} throws, screens ${seen.join(' ')}; ` +
+                                 `shown: ${(await widgets(page)).map((w) => w.text || w.control).join(', ')}`);
       const s = await state(page);
-      if (s.player + s.opponent > 0) break;
-      assert(Date.now() < end, `no point decided after ${throws} throws`);
-      if (!s.canAim) {
-        await page.waitForTimeout(100);
+      if (Math.max(s.player, s.opponent) >= 3) score = { player: s.player, opponent: s.opponent };  // decided
+      if (s.advert) {
+        // An advert between points: watched to its end, then closed by its control.
+        if (s.advert.secondsLeft > 0) await page.waitForTimeout(300);
+        else {
+          await tapAt(toPage(s.advert.closeX, s.advert.closeY));
+          adverts++;
+          await page.waitForTimeout(500);
+        }
         continue;
       }
-      await swipe(cdp, page, field, bends[throws % bends.length]);
-      throws++;
-      if (throws === 1) await page.screenshot({ path: path.join(out, 'throw.png') });
-      await page.waitForTimeout(400);
+      const ws = await widgets(page);
+      const screen = results.find((r) => ws.some((w) => w.text === r.title));
+      if (!screen) {
+        visit = null;
+        if (score && ws.some((w) => w.button && w.text === 'PLAY')) break;  // the menu again
+        if (s.canAim && s.aim) {
+          const from = toPage(Math.min(Math.max(540 - s.aim.drag / 2, 60), 1020), s.aim.y);
+          await swipe(cdp, page, from, s.aim.drag * scale);
+          throws++;
+          if (throws === 1) await page.screenshot({ path: path.join(out, 'throw.png') });
+          await page.waitForTimeout(400);
+        } else await page.waitForTimeout(100);
+        continue;
+      }
+      if (!visit || visit.screen !== screen) {
+        visit = { screen, since: Date.now(), tapped: new Set(), shot: false };
+        seen.push(screen.name);
+      }
+      if (Date.now() - visit.since < screen.settle) {
+        await page.waitForTimeout(150);
+        continue;
+      }
+      if (!visit.shot) {
+        visit.shot = true;
+        const n = seen.filter((x) => x === screen.name).length;
+        await page.screenshot({ path: path.join(out, `${screen.name}${n > 1 ? '_' + n : ''}.png`) });
+      }
+      const control = screen.taps.map((c) => !visit.tapped.has(c) && ws.find((w) => w.button && w.control === c)).find(Boolean);
+      if (control) {
+        // What the picks opened, before the way on is taken.
+        if (visit.tapped.size > 0 && control.control === screen.taps[screen.taps.length - 1])
+          await page.screenshot({ path: path.join(out, `${screen.name}_opened.png`) });
+        visit.tapped.add(control.control);
+        await tapAt({ x: rect.left + control.x, y: rect.top + control.y });
+        await page.waitForTimeout(900);
+      } else await page.waitForTimeout(200);
     }
     const decided = await state(page);
-    console.log(`point decided after ${throws} throws: ${decided.player}-${decided.opponent}`);
-    await page.screenshot({ path: path.join(out, 'point.png') });
+    console.log(`match decided ${score.player}-${score.opponent} after ${throws} throws, ${adverts} adverts; ` +
+                `screens: ${seen.join(' ')}`);
+    assert(score.player === 3 || score.opponent === 3, 'the match ended without three points for a side');
+    const won = score.player === 3;
+    for (const name of won ? ['point_won', 'match_won', 'chest_boxes', 'prize_cards'] : ['point_lost', 'match_lost'])
+      assert(seen.includes(name), `no ${name} screen after a ${won ? 'won' : 'lost'} match: ${seen.join(' ')}`);
+    await page.waitForTimeout(800);
+    await page.screenshot({ path: path.join(out, 'menu_after_match.png') });
+    // The result is on the ladder and in the wallet: the counters the match moved.
+    const moved = changes(fresh, decided.prefs);
+    console.log('the match moved ' + moved.join(', '));
+    assert(moved.length > 0, 'the finished match left the stored progress as it was');
+
+    // The store from the menu: the roster and back, then the clothes shop, where a shirt is bought
+    // with the shop balance and worn, and back.
+    const tapControl = async (name, what) => {
+      const w = (await widgets(page)).find((x) => x.button && x.control === name);
+      assert(w, `no ${name} control on ${what}`);
+      await tapAt({ x: rect.left + w.x, y: rect.top + w.y });
+    };
+    const screenWith = async (text, file) => {
+      const end = Date.now() + 10000;
+      while (!(await widgets(page)).some((w) => w.text === text)) {
+        assert(Date.now() < end, `no "${text}" on screen`);
+        await page.waitForTimeout(150);
+      }
+      await page.waitForTimeout(900);
+      await page.screenshot({ path: path.join(out, file) });
+    };
+    await tapControl('CharactersBtn', 'the menu');
+    await screenWith('CHARACTERS', 'roster.png');
+    await tapControl('CloseBtn', 'the roster');
+    await screenWith('PLAY', 'menu_after_roster.png');
+    await tapControl('ClothesBtn', 'the menu');
+    await screenWith('CLOTHES', 'clothes_shop.png');
+    const beforeBuy = (await state(page)).prefs;
+    assert.notStrictEqual(beforeBuy.Bought1Shirt, 1, 'the second shirt is owned before it was bought');
+    await tapControl('Item_1', 'the clothes shop');
+    const bought = (await until(page, 'the shirt bought', (s) => s.prefs.Bought1Shirt === 1, 5000)).prefs;
+    await screenWith('BOUGHT! TAP IT AGAIN TO EQUIP', 'clothes_bought.png');
+    await tapControl('Item_1', 'the clothes shop');
+    await until(page, 'the shirt worn', (s) => s.prefs.SelectedShirt === 1, 5000);
+    await page.waitForTimeout(600);
+    await page.screenshot({ path: path.join(out, 'clothes_worn.png') });
+    const spent = Object.keys(bought).filter((k) => typeof bought[k] === 'number' && bought[k] < beforeBuy[k]);
+    assert(spent.length > 0, 'buying the shirt took nothing from the wallet');
+    console.log(`shirt bought (${spent.map((k) => `${k} ${beforeBuy[k]} -> ${bought[k]}`).join(', ')}) and worn`);
+    await tapControl('CloseBtn', 'the clothes shop');
+    await screenWith('PLAY', 'menu_after_store.png');
 
     // Hiding the page (another tab, the phone locked) pauses the game and copies the data folder
     // to the browser's storage; showing it again resumes play.
@@ -144,7 +253,8 @@ async function main() {
     await firstFrame(page);
     const after = (await until(page, 'the reloaded game', (s) => s.booted, 10000)).prefs;
     assert.deepStrictEqual(after, before, 'the progress changed across a reload');
-    await page.waitForTimeout(500);
+    // (That is the match's counters, the wallet and the shirt, all stored after they moved.)
+    await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(out, 'reloaded.png') });
     console.log(`progress kept across the reload (${Object.keys(after).length} keys, levelscompleted ${after.levelscompleted})`);
   } finally {
