@@ -251,15 +251,22 @@ TEST(PointScreen, OffersTheNextPointUntilAMatchIsDecided) {
     int player, ai;
     bool next;
   };
-  for (const Case c : {Case{1, 0, true}, Case{2, 2, true}, Case{3, 1, false}}) {
+  for (const Case c : {Case{1, 0, true}, Case{2, 2, true}, Case{3, 1, false}, Case{2, 1, true}}) {
     GameManager::PlayerScore = c.player;
     GameManager::AIScore = c.ai;
     GameManager::Wonbool = true;
     gm->WonUIGO->setActive(true);
     EXPECT_EQ(page->nextbtn->activeSelf(), c.next) << c.player;
     EXPECT_EQ(page->ContinueBtn->activeSelf(), !c.next) << c.player;
+    // The stars of every point won so far light; the newest grows in, the earlier ones stand.
     const sky::Ref<sky::GameObject>* points[] = {&page->Point_1, &page->Point_2, &page->Point_3};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ((*points[i])->activeSelf(), i + 1 == c.player);
+    g.engine->step();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ((*points[i])->activeSelf(), i < c.player) << c.player << " points, star " << i + 1;
+      if (i < c.player) EXPECT_EQ((*points[i])->transform().localScale().x < 0.9f, i == c.player - 1) << i + 1;
+    }
+    g.engine->steps(static_cast<int>(ScoreBoardPage::kNewestPopSeconds * sky::Time::kFrameRate) + 2);
+    EXPECT_FLOAT_EQ((*points[c.player - 1])->transform().localScale().x, 1.0f);
     gm->WonUIGO->setActive(false);
   }
   // With three points the continue control decides the match through the session.
