@@ -142,6 +142,7 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   std::map<std::string, std::vector<std::string>> faults;
   std::map<std::string, int> pops;  // rewards greeted so far, by screen
   std::map<std::string, std::string> texts;
+  std::map<std::string, float> centres;  // x of a row's middle, the canvas being 1080 wide
   auto text = [&](const char* path) {
     const sky::GameObject* go = findControl(*engine, path);
     const auto* t = go && go->activeInHierarchy() ? go->getComponent<sky::Text>() : nullptr;
@@ -166,6 +167,24 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
         if (const auto* t = go->getComponent<sky::Text>(); t && go->activeInHierarchy())
           if (const auto* b = go->getComponentInParent<sky::Button>(); b && !b->interactable)
             faults[stop].push_back(sky::str(go->name(), " \"", t->text, "\" greyed by its locked box"));
+    // The roster's rows stand centred on the screen, the grid's last row and the buttons under the
+    // details, with no hole at one end.
+    if (stop == "roster") {
+      auto rowCentre = [&](const std::vector<std::string>& paths) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const std::string& path : paths) {
+          const sky::GameObject* go = findControl(*engine, path);
+          if (!go || !go->activeInHierarchy()) return -1.0f;
+          lo = std::min(lo, engine->ui().rectOf(*go).min.x);
+          hi = std::max(hi, engine->ui().rectOf(*go).max.x);
+        }
+        return (lo + hi) / 2;
+      };
+      std::vector<std::string> lastRow;
+      for (int k = 24; k < 30; ++k) lastRow.push_back(sky::str("CharacterSelection/AllCharactersList/Character_", k));
+      centres["grid_last_row"] = rowCentre(lastRow);
+      centres["bottom_buttons"] = rowCentre({"CharacterSelection/FreeCashBtn", "CharacterSelection/CloseBtn"});
+    }
     const sky::GameObject* ring = findControl(*engine, "CharacterSelection/SelectionLayer/Selected");
     const sky::GameObject* chosen = findControl(
         *engine, sky::str("CharacterSelection/AllCharactersList/Character_", engine->prefs().getInt("SELECTEDCHARACTER")));
@@ -200,6 +219,8 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["clothes_shop:shop"], "2.13B");
   EXPECT_EQ(texts["disc_shop:discs"], "2.13B");
   EXPECT_EQ(texts["roster:ring"], "on");
+  EXPECT_NEAR(centres["grid_last_row"], 540.0f, 2.0f);
+  EXPECT_NEAR(centres["bottom_buttons"], 540.0f, 2.0f);
   std::ostringstream report;
   for (const auto& [stop, list] : faults)
     for (const std::string& f : list) report << stop << ": " << f << "\n";
