@@ -53,8 +53,9 @@ void CharacterSelectionPage::onEnable() {
   selectChar(stored);
   ClickedCharacter = stored;
   CheckCharacterLocks();
-  // The detail controls keep their state from the last visit until an entry is tapped; the
-  // handlers check the character they act on, so a control left shown cannot give one away.
+  // The detail controls stand for the previewed character as it is now: left as the last visit
+  // had them, they could offer a video beside a character owned since.
+  CheckBtnStatus(stored);
   if (SelectedText) SelectedText->text = "Select";
 }
 
