@@ -167,19 +167,25 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
         if (const auto* t = go->getComponent<sky::Text>(); t && go->activeInHierarchy())
           if (const auto* b = go->getComponentInParent<sky::Button>(); b && !b->interactable)
             faults[stop].push_back(sky::str(go->name(), " \"", t->text, "\" greyed by its locked box"));
-    // The roster's rows stand centred on the screen, the grid's last row and the buttons under the
-    // details, with no hole at one end.
+    // Rows stand centred on the screen, with no hole at one end: the middle of the shown ones of
+    // `paths` (-1 when none shows).
+    auto rowCentre = [&](const std::vector<std::string>& paths) {
+      float lo = 1e9f, hi = -1e9f;
+      for (const std::string& path : paths) {
+        const sky::GameObject* go = findControl(*engine, path);
+        if (!go || !go->activeInHierarchy()) continue;
+        lo = std::min(lo, engine->ui().rectOf(*go).min.x);
+        hi = std::max(hi, engine->ui().rectOf(*go).max.x);
+      }
+      return lo < hi ? (lo + hi) / 2 : -1.0f;
+    };
+    // The match screens' buttons, both or the way to the menu alone.
+    for (const char* screen : {"GameWonUI", "GameLostUI"})
+      if (const sky::GameObject* go = findControl(*engine, screen); go && go->activeInHierarchy())
+        centres[stop + ":buttons"] = rowCentre({sky::str(screen, "/NextMatch"), sky::str(screen, "/RetryBtn"),
+                                                sky::str(screen, "/MenuBtn")});
+    // The roster's grid's last row and the buttons under the details.
     if (stop == "roster") {
-      auto rowCentre = [&](const std::vector<std::string>& paths) {
-        float lo = 1e9f, hi = -1e9f;
-        for (const std::string& path : paths) {
-          const sky::GameObject* go = findControl(*engine, path);
-          if (!go || !go->activeInHierarchy()) return -1.0f;
-          lo = std::min(lo, engine->ui().rectOf(*go).min.x);
-          hi = std::max(hi, engine->ui().rectOf(*go).max.x);
-        }
-        return (lo + hi) / 2;
-      };
       std::vector<std::string> lastRow;
       for (int k = 24; k < 30; ++k) lastRow.push_back(sky::str("CharacterSelection/AllCharactersList/Character_", k));
       centres["grid_last_row"] = rowCentre(lastRow);
@@ -221,6 +227,8 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["roster:ring"], "on");
   EXPECT_NEAR(centres["grid_last_row"], 540.0f, 2.0f);
   EXPECT_NEAR(centres["bottom_buttons"], 540.0f, 2.0f);
+  for (const char* stop : {"match_won", "match_lost", "new_league", "champions"})
+    EXPECT_NEAR(centres[sky::str(stop, ":buttons")], 540.0f, 2.0f) << stop;
   std::ostringstream report;
   for (const auto& [stop, list] : faults)
     for (const std::string& f : list) report << stop << ": " << f << "\n";
