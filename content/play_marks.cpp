@@ -9,6 +9,7 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/player_script.h"
+#include "progress/main_menu.h"
 
 namespace {
 
@@ -53,10 +54,13 @@ glm::vec4 enemyAccent(EnemyType type) {
 
 namespace {
 // The reach marks belong to a play on screen: they stay through a decided play's last seconds
-// (they show why a pass was taken) and go under its result screen, and in the menu.
+// (they show why a pass was taken) and go under its result screen, and in the menu (which a
+// finished match leaves over its last level).
 bool playOnScreen() {
   const GameManager* gm = GameManager::instance;
-  return GameManager::Started && gm && !gm->resultShown();
+  const MainMenu* menu = MainMenu::instance;
+  const bool inMenu = menu && menu->MainMenuUI && menu->MainMenuUI->activeInHierarchy();
+  return GameManager::Started && gm && !gm->resultShown() && !inMenu;
 }
 }  // namespace
 

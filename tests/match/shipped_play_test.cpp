@@ -190,6 +190,9 @@ TEST_F(ShippedPlay, APlayLostMidAimLeavesNothingOfThePlayUnderItsResultScreen) {
     engine.input().pointerUp({700, 1500});
     seconds(0.5f);
     EXPECT_TRUE(gs->Trajectory->lineRenderer->points.empty()) << "letting go throws nothing";
+    MainMenu::instance->LoosePointBtn();  // to the menu, over the decided play's level
+    engine.steps(2);
+    EXPECT_FALSE(reachShown()) << "in the menu";
     MainMenu::instance->OpenNewGame();
     engine.steps(2);
     MainMenu::instance->StartGame();
