@@ -13,6 +13,7 @@
 #include "match/spawn_manager.h"
 #include "base/game_enums.h"
 #include "progress/score_board_page.h"
+#include "store/char_unlock_tour.h"
 #include "tests/content/content_fixture.h"
 
 using content_test::Game;
@@ -276,4 +277,20 @@ TEST(PointScreen, OffersTheNextPointUntilAMatchIsDecided) {
   EXPECT_TRUE(GameManager::WonTheMatch);
   EXPECT_EQ(g.engine->prefs().getInt(GameEnums::LEVELSCOMPLETED), 4);
   EXPECT_TRUE(gm->GameWonUI->activeSelf());
+}
+
+// The unlock panel's hint asks for wins until the bar is full, then says the reward waits.
+TEST(UnlockPanel, TheHintSaysTheRewardWaitsOnceTheBarIsFull) {
+  for (const int before : {0, 75}) {
+    SCOPED_TRACE(before);
+    Game g;
+    g.engine->steps(2);
+    g.engine->prefs().setInt(GameEnums::CHARACTERS_PERCENTAGE, before);
+    control(g, "CharUnlockUI")->setActive(true);
+    g.engine->steps(static_cast<int>((CharUnlockTour::kFillSeconds + 0.5f) * sky::Time::kFrameRate));
+    const bool full = before + CharUnlockTour::kStep >= 100;
+    ASSERT_EQ(control(g, "CharUnlockUI/ClaimBtn")->activeSelf(), full);
+    EXPECT_EQ(control(g, "CharUnlockUI/Hint")->activeSelf(), !full);
+    EXPECT_EQ(control(g, "CharUnlockUI/ReadyHint")->activeSelf(), full);
+  }
 }
