@@ -62,15 +62,18 @@ PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, i
       *points[i] = &marker;
     }
   }
-  page->nextbtn = &kit::button(w, s, "nextbtn", "NEXT POINT", {0.5f, 0.0f}, {0, won ? 150.0f : 500.0f}, {620, 150},
+  page->nextbtn = &kit::button(w, s, "nextbtn", "NEXT POINT", {0.5f, 0.0f}, {0, won ? 150.0f : 320.0f}, {620, 150},
                                kit::kGreen, "icon_next");
   if (won) {
     auto& cont = kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 150}, {620, 150}, kit::kGold, "icon_next");
     cont.setActive(false);
     page->ContinueBtn = &cont;
   } else {
-    kit::button(w, s, "ReviveBtn", "REVIVE", {0.5f, 0.0f}, {0, 330}, {620, 150}, kit::kBlue, "icon_video");
-    kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 160}, {620, 150}, kit::kGrey, "icon_home");
+    // The lost point's three ways on kept low, clear of the dancing opponents: the next point, and
+    // under it the revive video beside the way to the menu.
+    auto& revive = kit::button(w, s, "ReviveBtn", "REVIVE", {0.5f, 0.0f}, {0, 140}, {480, 140}, kit::kBlue, "icon_video");
+    auto& menu = kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 140}, {400, 140}, kit::kGrey, "icon_home");
+    s.addComponent<CentredRow>()->members = {&revive, &menu};
   }
   return p;
 }

@@ -179,11 +179,11 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
       }
       return lo < hi ? (lo + hi) / 2 : -1.0f;
     };
-    // The match screens' buttons, both or the way to the menu alone.
-    for (const char* screen : {"GameWonUI", "GameLostUI"})
+    // The match screens' buttons (both, or the way to the menu alone) and the lost point's lower row.
+    for (const char* screen : {"GameWonUI", "GameLostUI", "LostUI"})
       if (const sky::GameObject* go = findControl(*engine, screen); go && go->activeInHierarchy())
         centres[stop + ":buttons"] = rowCentre({sky::str(screen, "/NextMatch"), sky::str(screen, "/RetryBtn"),
-                                                sky::str(screen, "/MenuBtn")});
+                                                sky::str(screen, "/ReviveBtn"), sky::str(screen, "/MenuBtn")});
     // The roster's grid's last row and the buttons under the details.
     if (stop == "roster") {
       std::vector<std::string> lastRow;
@@ -227,7 +227,7 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["roster:ring"], "on");
   EXPECT_NEAR(centres["grid_last_row"], 540.0f, 2.0f);
   EXPECT_NEAR(centres["bottom_buttons"], 540.0f, 2.0f);
-  for (const char* stop : {"match_won", "match_lost", "new_league", "champions"})
+  for (const char* stop : {"match_won", "match_lost", "new_league", "champions", "point_lost"})
     EXPECT_NEAR(centres[sky::str(stop, ":buttons")], 540.0f, 2.0f) << stop;
   std::ostringstream report;
   for (const auto& [stop, list] : faults)
