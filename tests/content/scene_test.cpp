@@ -294,3 +294,21 @@ TEST(UnlockPanel, TheHintSaysTheRewardWaitsOnceTheBarIsFull) {
     EXPECT_EQ(control(g, "CharUnlockUI/ReadyHint")->activeSelf(), full);
   }
 }
+
+// A penalty game started after an earlier play of the session (every start after the first rebuilds
+// the level) shows the penalty banner alone, not the match's head-up display under it.
+TEST(MenuFlow, APenaltyAfterAnEarlierStartShowsItsBannerNotTheMatchHud) {
+  Game g;
+  g.engine->steps(2);
+  MainMenu* menu = MainMenu::instance;
+  menu->StartGame();  // the session's first start
+  g.engine->steps(2);
+  menu->LoosePointBtn();
+  g.engine->steps(2);
+  menu->PenalityGame();
+  menu->StartGame();
+  g.engine->steps(2);
+  EXPECT_TRUE(menu->BonusLevelImg->activeSelf());
+  EXPECT_FALSE(menu->GameUI->activeSelf());
+  ASSERT_TRUE(GameManager::PenalityShot);
+}
