@@ -15,6 +15,7 @@
 #include "base/game_enums.h"
 #include "progress/game_won_script.h"
 #include "progress/main_menu.h"
+#include "progress/penality_won_script.h"
 #include "store/char_unlock_tour.h"
 
 const std::vector<std::string>& walkStops() {
@@ -183,7 +184,9 @@ class Walk {
         {"prize_cards_opened", [&] { return shown("BestPrizeUI/Card_1/FaceUp"); }, 1.0f},
         {"unlock_panel", [&] { return shown(kUnlockScreen); }, CharUnlockTour::kFillSeconds + 0.5f},
         {"penalty_won", [&] { return shown("PenalityWonUI") && shown("PenalityWonUI/TapBtn"); }, kSettle},
-        {"penalty_chest_opened", [&] { return shown("PenalityWonUI") && !shown("PenalityWonUI/TapBtn"); }, 1.2f},
+        // Once its coins and the way on have come.
+        {"penalty_chest_opened", [&] { return shown("PenalityWonUI") && !shown("PenalityWonUI/TapBtn"); },
+         PenalityWonScript::kNextDelay + 0.5f},
         {"penalty_lost", [&] { return shown("PenalityLostUI"); }, 1.0f},
     };
     bool ladderSet = false, topSet = false;
