@@ -192,8 +192,13 @@ class Walk {
     bool ladderSet = false, topSet = false;
     while (!outOfTime() && !std::all_of(stops.begin(), stops.end(), [&](const PlayStop& s) { return seen_.count(s.name); })) {
       gm = GameManager::instance;
-      // An advert between points is watched to its end and closed, as a player would.
-      if (options_.adverts && options_.adverts->shown()) options_.adverts->finishShown(true);
+      // An advert between points is watched to its end and closed, as a player would; the frame
+      // after it is the first without it, so no stop is pictured under it.
+      if (options_.adverts && options_.adverts->shown()) {
+        options_.adverts->finishShown(true);
+        step();
+        continue;
+      }
       bool holding = false;
       for (PlayStop& s : stops) {
         if (seen_.count(s.name) || !s.ready()) {
