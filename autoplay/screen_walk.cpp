@@ -82,8 +82,16 @@ class Walk {
     sky::Transform* panel = root ? root->transform().find("Panel") : nullptr;
     return panel && panel->gameObject().activeInHierarchy() ? &panel->gameObject() : nullptr;
   }
-  void stop(const std::string& name) {
-    if (!seen_.insert(name).second) return;
+  // A stop is pictured without an advert over it (the adverts answer on the wall clock, so one can
+  // come between frames): one shown is watched to its end and closed, and the stop pictured on the
+  // frame after. The advert's own stop is the exception.
+  void stop(const std::string& name, bool overAdvert = false) {
+    if (seen_.count(name)) return;
+    for (int i = 0; i < 10 && !overAdvert && options_.adverts && options_.adverts->shown(); ++i) {
+      options_.adverts->finishShown(true);
+      step();
+    }
+    seen_.insert(name);
     visit_(name);
   }
   void press(const std::string& path) {
@@ -131,7 +139,7 @@ class Walk {
     if (options_.adverts && waitFor([&] { return options_.adverts->shown().has_value() || toast(); }, 15.0f) &&
         options_.adverts->shown()) {
       settle(1.0f);
-      stop("advert");
+      stop("advert", true);
       options_.adverts->finishShown(true);
     }
     if (waitFor([&] { return toast() != nullptr; }, 5.0f)) {
