@@ -127,6 +127,21 @@ TEST(Roster, VideoUnlockAndSelection) {
   EXPECT_EQ(r.page->SelectedText->text, "Selected");
 }
 
+// The select control says "Selected" for the character the team plays with, on opening and on its
+// entry, and "Select" for any other owned character.
+TEST(Roster, TheSelectControlSaysWhichCharacterIsChosen) {
+  Roster r;
+  r.unlock(2);
+  r.prefs.setInt(GameEnums::SELECTEDCHARACTER, 2);
+  r.show(*r.screen);
+  EXPECT_EQ(r.controls(), "1000");
+  EXPECT_EQ(r.page->SelectedText->text, "Selected");
+  r.page->CharacterBtn(0);
+  EXPECT_EQ(r.page->SelectedText->text, "Select");
+  r.page->CharacterBtn(2);
+  EXPECT_EQ(r.page->SelectedText->text, "Selected");
+}
+
 // The reward arrives after the video: by then another entry may be tapped, or the character owned.
 TEST(Roster, AVideoRewardUnlocksTheCharacterItWasAskedFor) {
   struct Case {
