@@ -127,21 +127,6 @@ TEST(Roster, VideoUnlockAndSelection) {
   EXPECT_EQ(r.page->SelectedText->text, "Selected");
 }
 
-// The select control says "Selected" for the character the team plays with, on opening and on its
-// entry, and "Select" for any other owned character.
-TEST(Roster, TheSelectControlSaysWhichCharacterIsChosen) {
-  Roster r;
-  r.unlock(2);
-  r.prefs.setInt(GameEnums::SELECTEDCHARACTER, 2);
-  r.show(*r.screen);
-  EXPECT_EQ(r.controls(), "1000");
-  EXPECT_EQ(r.page->SelectedText->text, "Selected");
-  r.page->CharacterBtn(0);
-  EXPECT_EQ(r.page->SelectedText->text, "Select");
-  r.page->CharacterBtn(2);
-  EXPECT_EQ(r.page->SelectedText->text, "Selected");
-}
-
 // The reward arrives after the video: by then another entry may be tapped, or the character owned.
 TEST(Roster, AVideoRewardUnlocksTheCharacterItWasAskedFor) {
   struct Case {
@@ -217,6 +202,12 @@ TEST(Roster, EachOpeningShowsThePreviewedCharactersControlsAsTheyStandNow) {
   r.show(*r.screen);
   EXPECT_EQ(r.controls(), "1000");
   EXPECT_EQ(r.page->PriceText->text, "0");
+  // The select control says which character the team plays with, on opening and on its entry.
+  EXPECT_EQ(r.page->SelectedText->text, "Selected");
+  r.page->CharacterBtn(0);
+  EXPECT_EQ(r.page->SelectedText->text, "Select");
+  r.page->CharacterBtn(4);
+  EXPECT_EQ(r.page->SelectedText->text, "Selected");
   // A character that leaves the last visit's video control behind when the stored one is owned.
   r.page->CharacterBtn(5);
   r.screen->setActive(false);
