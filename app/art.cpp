@@ -341,6 +341,15 @@ void iconGlyph(Painter& p, std::string_view name) {
   auto seg = [&](vec2 a, vec2 b, float r) { p.fill([=](vec2 q) { return sdSegment(q, a, b, r); }, w); };
   auto poly = [&](std::vector<vec2> v) { p.fill([v](vec2 q) { return sdPolygon(q, v); }, w); };
   if (name == "icon_play") poly({{0.32f, 0.2f}, {0.8f, 0.5f}, {0.32f, 0.8f}});
+  else if (name == "icon_hand") {
+    // A hand seen from its back, the index finger pointing up: the finger that presses and drags.
+    seg({0.4f, 0.16f}, {0.4f, 0.58f}, 0.085f);
+    seg({0.54f, 0.44f}, {0.54f, 0.62f}, 0.08f);
+    seg({0.67f, 0.48f}, {0.67f, 0.64f}, 0.075f);
+    seg({0.79f, 0.53f}, {0.79f, 0.66f}, 0.065f);
+    p.fill([](vec2 q) { return sdBox(q, {0.58f, 0.72f}, {0.24f, 0.15f}, 0.1f); }, w);
+    seg({0.35f, 0.74f}, {0.22f, 0.55f}, 0.07f);
+  }
   else if (name == "icon_back" || name == "icon_next") {
     const float s = name == "icon_back" ? 1.0f : -1.0f;
     auto x = [s](float v) { return 0.5f + s * (v - 0.5f); };

@@ -66,6 +66,7 @@ int runTour(const Options& given) {
         adverts.update(network, engine.time().unscaledTime);
       };
       auto visit = [&](const std::string& stop) {
+        adverts.update(network, engine.time().unscaledTime);  // as the network stands now
         renderer.draw(engine, window->drawableSize(), engine.time().unscaledTime, nullptr, toasts, adverts);
         glm::ivec2 size;
         const std::vector<unsigned char> px = window->readPixels(&size);

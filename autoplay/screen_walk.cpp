@@ -15,6 +15,7 @@
 #include "base/game_enums.h"
 #include "progress/game_won_script.h"
 #include "progress/main_menu.h"
+#include "progress/penality_won_script.h"
 #include "store/char_unlock_tour.h"
 
 const std::vector<std::string>& walkStops() {
@@ -81,8 +82,16 @@ class Walk {
     sky::Transform* panel = root ? root->transform().find("Panel") : nullptr;
     return panel && panel->gameObject().activeInHierarchy() ? &panel->gameObject() : nullptr;
   }
-  void stop(const std::string& name) {
-    if (!seen_.insert(name).second) return;
+  // A stop is pictured without an advert over it (the adverts answer on the wall clock, so one can
+  // come between frames): one shown is watched to its end and closed, and the stop pictured on the
+  // frame after. The advert's own stop is the exception.
+  void stop(const std::string& name, bool overAdvert = false) {
+    if (seen_.count(name)) return;
+    for (int i = 0; i < 10 && !overAdvert && options_.adverts && options_.adverts->shown(); ++i) {
+      options_.adverts->finishShown(true);
+      step();
+    }
+    seen_.insert(name);
     visit_(name);
   }
   void press(const std::string& path) {
@@ -130,7 +139,7 @@ class Walk {
     if (options_.adverts && waitFor([&] { return options_.adverts->shown().has_value() || toast(); }, 15.0f) &&
         options_.adverts->shown()) {
       settle(1.0f);
-      stop("advert");
+      stop("advert", true);
       options_.adverts->finishShown(true);
     }
     if (waitFor([&] { return toast() != nullptr; }, 5.0f)) {
@@ -183,14 +192,21 @@ class Walk {
         {"prize_cards_opened", [&] { return shown("BestPrizeUI/Card_1/FaceUp"); }, 1.0f},
         {"unlock_panel", [&] { return shown(kUnlockScreen); }, CharUnlockTour::kFillSeconds + 0.5f},
         {"penalty_won", [&] { return shown("PenalityWonUI") && shown("PenalityWonUI/TapBtn"); }, kSettle},
-        {"penalty_chest_opened", [&] { return shown("PenalityWonUI") && !shown("PenalityWonUI/TapBtn"); }, 1.2f},
+        // Once its coins and the way on have come.
+        {"penalty_chest_opened", [&] { return shown("PenalityWonUI") && !shown("PenalityWonUI/TapBtn"); },
+         PenalityWonScript::kNextDelay + 0.5f},
         {"penalty_lost", [&] { return shown("PenalityLostUI"); }, 1.0f},
     };
     bool ladderSet = false, topSet = false;
     while (!outOfTime() && !std::all_of(stops.begin(), stops.end(), [&](const PlayStop& s) { return seen_.count(s.name); })) {
       gm = GameManager::instance;
-      // An advert between points is watched to its end and closed, as a player would.
-      if (options_.adverts && options_.adverts->shown()) options_.adverts->finishShown(true);
+      // An advert between points is watched to its end and closed, as a player would; the frame
+      // after it is the first without it, so no stop is pictured under it.
+      if (options_.adverts && options_.adverts->shown()) {
+        options_.adverts->finishShown(true);
+        step();
+        continue;
+      }
       bool holding = false;
       for (PlayStop& s : stops) {
         if (seen_.count(s.name) || !s.ready()) {

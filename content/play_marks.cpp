@@ -9,6 +9,7 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/player_script.h"
+#include "progress/main_menu.h"
 
 namespace {
 
@@ -51,24 +52,40 @@ glm::vec4 enemyAccent(EnemyType type) {
   return glm::vec4(1.0f);
 }
 
+namespace {
+// The reach marks belong to a play on screen: they stay through a decided play's last seconds
+// (they show why a pass was taken) and go under its result screen, and in the menu (which a
+// finished match leaves over its last level).
+bool playOnScreen() {
+  const GameManager* gm = GameManager::instance;
+  const MainMenu* menu = MainMenu::instance;
+  const bool inMenu = menu && menu->MainMenuUI && menu->MainMenuUI->activeInHierarchy();
+  return GameManager::Started && gm && !gm->resultShown() && !inMenu;
+}
+}  // namespace
+
 void OpponentMarks::start() {
-  if (Opponent) showType(Opponent->enemyType);
+  if (Opponent) showType(Opponent->enemyType, playOnScreen());
 }
 
 void OpponentMarks::update() {
-  if (Opponent && Opponent->enemyType != type_) showType(Opponent->enemyType);
+  const bool on = playOnScreen();
+  if (Opponent && (Opponent->enemyType != type_ || on != shown_)) showType(Opponent->enemyType, on);
 }
 
-void OpponentMarks::showType(EnemyType type) {
+void OpponentMarks::showType(EnemyType type, bool on) {
   type_ = type;
+  shown_ = on;
+  show(Ring, on);
+  show(Fill, on);
   const glm::vec4 c = enemyAccent(type);
   setColour(Ring, {glm::vec3(c), kMarkAlpha});
   setColour(Fill, {glm::vec3(c), kFillAlpha});
   if (SideArrows)
     for (sky::Transform* t : SideArrows->transform().children()) setColour(&t->gameObject(), {glm::vec3(c), kArrowAlpha});
   setColour(AheadArrow, {glm::vec3(c), kArrowAlpha});
-  show(SideArrows, type == EnemyType::Sideways);
-  show(AheadArrow, type == EnemyType::GoUpToPlayer);
+  show(SideArrows, on && type == EnemyType::Sideways);
+  show(AheadArrow, on && type == EnemyType::GoUpToPlayer);
 }
 
 void ReceiverMarker::update() {

@@ -20,7 +20,8 @@ class MeshRenderer;
 // The accent of each way of moving (the reach marks and the shorts).
 glm::vec4 enemyAccent(EnemyType type);
 
-// Follows the opponent's way of moving (a goalkeeper changes his during a penalty).
+// Follows the opponent's way of moving (a goalkeeper changes his during a penalty); shown while
+// the play screen is up.
 class OpponentMarks : public sky::Behaviour {
  public:
   sky::Ref<AIScript> Opponent;
@@ -29,7 +30,7 @@ class OpponentMarks : public sky::Behaviour {
   void update() override;
 
  private:
-  void showType(EnemyType type);
+  void showType(EnemyType type, bool on);
   bool shown_ = false;
   EnemyType type_ = EnemyType::Stationary;
 };

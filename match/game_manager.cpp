@@ -182,6 +182,12 @@ void GameManager::cancelPointResults() {
   for (const char* call : {"WonUI", "LostUI", "RestartGame", "PlaySound2"}) cancelInvoke(call);
 }
 
+bool GameManager::resultShown() const {
+  for (const auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameWonUI, &GameOverUI})
+    if (*ui && (*ui)->activeInHierarchy()) return true;
+  return false;
+}
+
 void GameManager::Reset() {
   cancelPointResults();  // every new point (next, revive, restart, penalty) starts here
   LastReset = engine().time().time;
@@ -205,7 +211,7 @@ void GameManager::Reset() {
   }
   if (gameScript) {
     gameScript->CanAim = true;
-    gameScript->Aiming = false;
+    gameScript->StopAiming();  // a point left mid-aim (paused to the menu) leaves no curve behind
     gameScript->cancelInvoke();
   }
   WonTheMatch = false;

@@ -105,6 +105,8 @@ class GameManager : public sky::Behaviour {
   // Drops the result calls still waiting from the point that is ending (its point screen, match
   // decision and second fireworks sound), so none of them lands on the next point or the menu.
   void cancelPointResults();
+  // A point, match or penalty result screen stands over the field.
+  bool resultShown() const;
 
   // Wallet and shot power.
   // The wallet: "GAMECASH" is read through Cash and changed only through Add_Cash and Deduct_Cash.

@@ -98,7 +98,13 @@ void GameScript::update() {
     t += dt * 0.01f;
     if (t > 1) t = 0;
   }
-  if (SegmentIndex >= segmentCount() || GameManager::GameOver) return;
+  if (GameManager::GameOver) {
+    // Decided while the player was still aiming (a runner took the disc from the thrower): the
+    // curve goes with the play, not under its result screen, and letting go throws nothing.
+    if (Aiming) StopAiming();
+    return;
+  }
+  if (SegmentIndex >= segmentCount()) return;
   if (!segmentUsable(SegmentIndex)) return;
 
   const size_t i = static_cast<size_t>(SegmentIndex);
@@ -134,6 +140,11 @@ void GameScript::update() {
     helpMessage("HideHelp");
   }
   control.setPosition({x, start.y, (start.z + end.z) / 2});
+}
+
+void GameScript::StopAiming() {
+  if (Trajectory) Trajectory->Undraw();
+  Aiming = false;
 }
 
 void GameScript::flyDisc(const std::vector<glm::vec3>& path, float duration) {

@@ -50,6 +50,8 @@ class GameScript : public sky::Behaviour {
   void TurnOnZone();
   void ThrowDisc();
   void HammerThrowDisc();
+  // Ends an aim that throws nothing: the curve comes down and the press is forgotten.
+  void StopAiming();
   // Number of segments of the current level.
   int segmentCount() const { return static_cast<int>(StartPoints.size()); }
 

@@ -180,7 +180,7 @@ void MainMenu::ResumeGame() {
   engine().prefs().setInt(kReviveKey, 0);
   show(WonUI, false);
   show(LostUI, false);
-  show(GameUI, true);
+  show(GameUI, !GameManager::PenalityShot);  // a penalty shows its banner, not the match's head-up display
   removeLevel();
   const GameManager* gm = GameManager::instance;
   const SubClass* entry = gm ? gm->currentLayout() : nullptr;

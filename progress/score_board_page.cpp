@@ -1,5 +1,7 @@
 #include "progress/score_board_page.h"
 
+#include "engine/engine.h"
+#include "engine/tween/tween_manager.h"
 #include "match/game_manager.h"
 #include "services/admob_handler_pellmark.h"
 #include "services/plugin_manager.h"
@@ -10,9 +12,18 @@ void ScoreBoardPage::onEnable() {
   show(nextbtn, open);
   show(ContinueBtn, !open);
   if (GameManager::Wonbool) {
+    // The row reads as points won out of the three a match needs: every point won so far is lit,
+    // and the one just won pops in.
     const sky::Ref<sky::GameObject>* points[] = {&Point_1, &Point_2, &Point_3};
-    for (auto* p : points) show(*p, false);
-    if (GameManager::PlayerScore >= 1 && GameManager::PlayerScore <= 3) show(*points[GameManager::PlayerScore - 1], true);
+    const int won = GameManager::PlayerScore;
+    for (int i = 0; i < 3; ++i) {
+      show(*points[i], i < won);
+      if (!*points[i]) continue;
+      sky::Transform& t = (*points[i])->transform();
+      engine().tweens().kill(t);
+      t.setLocalScale(glm::vec3(1.0f));
+      if (i == won - 1) engine().tweens().scale(t, {0.3f, 0.3f, 1.0f}, kNewestPopSeconds).from().ease(sky::Ease::OutBack);
+    }
     if (PluginManager::Instance) PluginManager::Instance->ShowLevelCompletedInterstitialAd();
   } else if (PluginManager::Instance) {
     PluginManager::Instance->ShowLevelFailedInterstitialAd();

@@ -53,9 +53,9 @@ void CharacterSelectionPage::onEnable() {
   selectChar(stored);
   ClickedCharacter = stored;
   CheckCharacterLocks();
-  // The detail controls keep their state from the last visit until an entry is tapped; the
-  // handlers check the character they act on, so a control left shown cannot give one away.
-  if (SelectedText) SelectedText->text = "Select";
+  // The detail controls stand for the previewed character as it is now: left as the last visit
+  // had them, they could offer a video beside a character owned since.
+  CheckBtnStatus(stored);
 }
 
 void CharacterSelectionPage::CharacterBtn(int charNum) {
@@ -81,6 +81,8 @@ void CharacterSelectionPage::CheckBtnStatus(int charNum) {
   show(BuyBtn, !unlocked && type == 1);
   show(WatchVideoBtn, !unlocked && type == 2);
   show(CompleteTournament, !unlocked && type == 3);
+  // The control of the character the team already plays with says so.
+  if (SelectedText) SelectedText->text = unlocked && charNum == roster::selected(engine().prefs()) ? "Selected" : "Select";
 }
 
 void CharacterSelectionPage::CheckCharacterLocks() {

@@ -82,7 +82,7 @@ void addMatchHints(sky::World& w) {
     // The hand sweeps on its own line above the words.
     auto& track = kit::rect(w, *help, "HandTrack", {0.5f, 0.5f}, {0, 110}, {900, 110});
     auto& hand = kit::rect(w, track, "HandSymbol", {0.5f, 0.5f}, {0, 0}, {110, 110});
-    kit::image(hand, "icon_play", {1, 1, 1, 0.9f});
+    kit::image(hand, "icon_hand", {1, 1, 1, 0.9f});
     hint->HandSymbol = &hand;
   }
   if (sky::GameObject* awesome = child(w, "GameUI/AwesomeTextAnim")) {
@@ -92,7 +92,7 @@ void addMatchHints(sky::World& w) {
   }
   if (sky::GameObject* banner = child(w, "BonusLevelImg")) {
     auto& hand = kit::rect(w, *banner, "SwipeHand", {0.5f, 0.0f}, {-110, -90}, {100, 100});
-    kit::image(hand, "icon_play");
+    kit::image(hand, "icon_hand");
     hand.addComponent<HandAnimationScript>()->Duration = 0.8f;
   }
 }

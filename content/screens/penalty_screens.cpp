@@ -20,7 +20,9 @@ sky::GameObject& buildPenaltyScreen(sky::World& w, sky::GameObject& canvas, bool
     auto& tap = kit::button(w, s, "TapBtn", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {500, 500}, kit::kWhite);
     kit::image(kit::rect(w, tap, "Chest", {0.5f, 0.5f}, {0, 40}, {360, 300}), "chest_closed");
   }
-  kit::button(w, s, "NextBtn", "CONTINUE", {0.5f, 0.5f}, {0, -450}, {620, 150}, kit::kGreen, "icon_next");
+  // A goal's way on stands between the chest and the celebrating taker, not over him.
+  kit::button(w, s, "NextBtn", "CONTINUE", {0.5f, 0.5f}, {0, won ? -245.0f : -450.0f}, {620, 150}, kit::kGreen,
+              "icon_next");
   return s;
 }
 

@@ -1,6 +1,7 @@
 #include "content/screens/screens.h"
 
 #include "content/balance_label.h"
+#include "content/centred_row.h"
 #include "content/screen_kit.h"
 #include "content/show_with.h"
 #include "content/screens/screen_parts.h"
@@ -61,15 +62,18 @@ PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, i
       *points[i] = &marker;
     }
   }
-  page->nextbtn = &kit::button(w, s, "nextbtn", "NEXT POINT", {0.5f, 0.0f}, {0, won ? 150.0f : 500.0f}, {620, 150},
+  page->nextbtn = &kit::button(w, s, "nextbtn", "NEXT POINT", {0.5f, 0.0f}, {0, won ? 150.0f : 320.0f}, {620, 150},
                                kit::kGreen, "icon_next");
   if (won) {
     auto& cont = kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 150}, {620, 150}, kit::kGold, "icon_next");
     cont.setActive(false);
     page->ContinueBtn = &cont;
   } else {
-    kit::button(w, s, "ReviveBtn", "REVIVE", {0.5f, 0.0f}, {0, 330}, {620, 150}, kit::kBlue, "icon_video");
-    kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 160}, {620, 150}, kit::kGrey, "icon_home");
+    // The lost point's three ways on kept low, clear of the dancing opponents: the next point, and
+    // under it the revive video beside the way to the menu.
+    auto& revive = kit::button(w, s, "ReviveBtn", "REVIVE", {0.5f, 0.0f}, {0, 140}, {480, 140}, kit::kBlue, "icon_video");
+    auto& menu = kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 140}, {400, 140}, kit::kGrey, "icon_home");
+    s.addComponent<CentredRow>()->members = {&revive, &menu};
   }
   return p;
 }
@@ -79,10 +83,11 @@ sky::GameObject& buildMatchScreen(sky::World& w, sky::GameObject& canvas, bool w
   kit::text(w, s, "Title", won ? "MATCH WON!" : "MATCH LOST", {0.5f, 0.5f}, {0, 620}, {900, 160}, 120,
             won ? kit::kGold : kit::kRed)->bold = true;
   leaguePanel(w, s, won);
-  // The buttons low down, under the celebrating (or dancing) players.
-  kit::button(w, s, won ? "NextMatch" : "RetryBtn", won ? "NEXT MATCH" : "PLAY AGAIN", {0.5f, 0.0f}, {0, 430},
-              {620, 150}, kit::kGreen, won ? "icon_next" : "icon_retry");
-  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 260}, {620, 150}, kit::kGrey, "icon_home");
+  // The buttons in one row at the foot of the screen, under the celebrating (or dancing) players
+  // rather than over them (see wireMatchScreens: the row stays centred while only some of it shows).
+  kit::button(w, s, won ? "NextMatch" : "RetryBtn", won ? "NEXT MATCH" : "PLAY AGAIN", {0.5f, 0.0f}, {0, 140},
+              {540, 140}, kit::kGreen, won ? "icon_next" : "icon_retry");
+  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 140}, {400, 140}, kit::kGrey, "icon_home");
   return s;
 }
 
@@ -130,6 +135,8 @@ void wireMatchScreens(sky::World& w) {
     auto* menuShown = won->addComponent<ShowWith>();
     menuShown->leaders = {s->NextMatch, s->NewTournamentUnlocked};
     menuShown->follower = ref(w, "GameWonUI/MenuBtn");
+    // Laid out after the way to the menu is shown or hidden in the same frame.
+    won->addComponent<CentredRow>()->members = {s->NextMatch, ref(w, "GameWonUI/MenuBtn")};
     if (sky::GameObject* title = child(w, "GameWonUI/Title")) title->addComponent<animateUI>()->ScaleThis = true;
     auto& pop = kit::rect(w, *won, "PopText", {0.5f, 0.5f}, {0, 475}, {800, 120});
     kit::text(w, pop, "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 120}, 70, kit::kGold)->bold = true;
@@ -141,6 +148,7 @@ void wireMatchScreens(sky::World& w) {
   if (sky::GameObject* lost = child(w, "GameLostUI")) {
     const Panel panel = scenePanel(w, "GameLostUI");
     wirePanel(*lost->addComponent<GameLostScript>(), panel);
+    lost->addComponent<CentredRow>()->members = {ref(w, "GameLostUI/RetryBtn"), ref(w, "GameLostUI/MenuBtn")};
     if (sky::GameObject* root = child(w, "GameLostUI/LeaguePanel")) panelBackground(w, *root, panel);
     panelOnTop(panel, {});
   }

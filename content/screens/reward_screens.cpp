@@ -128,7 +128,11 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
 void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kUnlockScreen, false, kOpaque);
   kit::text(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -250}, {1000, 110}, 76, kit::kGold)->bold = true;
-  kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK THIS CHARACTER", {0.5f, 1.0f}, {0, -370}, {1000, 70}, 40);
+  auto& hint = kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK THIS CHARACTER", {0.5f, 1.0f}, {0, -370}, {1000, 70}, 40)
+                    ->gameObject();
+  auto& ready = kit::text(w, s, "ReadyHint", "READY! CLAIM YOUR REWARD", {0.5f, 1.0f}, {0, -370}, {1000, 70}, 40,
+                           kit::kGold)->gameObject();
+  ready.setActive(false);
   auto& celebration = kit::rect(w, s, "Celebration", {0.5f, 0.5f}, {0, 260}, {500, 500});
   auto& stars = kit::rect(w, celebration, "Stars", {0.5f, 0.5f}, {0, 0}, {500, 500});
   for (int i = 0; i < 8; ++i) {
@@ -148,6 +152,13 @@ void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGold, "icon_gift");
   tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGreen, "icon_next");
   kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 290}, {560, 140}, kit::kGrey, "icon_home");
+  // A full bar no longer asks for wins: the hint says the reward waits while CLAIM shows.
+  for (const bool whileHidden : {true, false}) {
+    auto* follow = s.addComponent<ShowWith>();
+    follow->leaders = {tour->ClaimBtn};
+    follow->follower = whileHidden ? &hint : &ready;
+    follow->whileHidden = whileHidden;
+  }
   tour->CharUnlockAnim = addAnimator(celebration, celebrationSet());
   tour->Portrait = portrait;
   // The claim rings and the portrait pops.

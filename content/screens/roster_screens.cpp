@@ -81,10 +81,17 @@ void buildRoster(sky::World& w) {
   kit::image(tournament, "panel_dark");
   kit::text(w, tournament, "Text", "WIN TOURNAMENT GAMES TO UNLOCK", {0.5f, 0.5f}, {0, 0}, {780, 140}, 42);
   page->CompleteTournament = &tournament;
-  // No detail control until an entry is tapped: the first opening shows the preview only.
+  // Hidden until the screen shows: each opening shows the previewed character's own control.
   for (auto* c : {&page->SelectBtn, &page->WatchVideoBtn, &page->BuyBtn, &page->CompleteTournament})
     if (*c) (*c)->setActive(false);
-  kit::button(w, *screen, "FreeCashBtn", "+50", {0.0f, 0.0f}, {145, 140}, {250, 130}, kit::kBlue, "icon_video");
+  // The bottom row, the free-cash video beside the way back, centred as one row.
+  sky::Transform* back = screen->transform().find("CloseBtn");
+  const sky::UIRect* backRect = back ? back->gameObject().getComponent<sky::UIRect>() : nullptr;
+  const float freeW = 300, gap = 40, backW = backRect ? backRect->sizeDelta.x : 0.0f;
+  const float left = -(freeW + (back ? gap + backW : 0.0f)) / 2;
+  kit::button(w, *screen, "FreeCashBtn", "+50", {0.5f, 0.0f}, {left + freeW / 2, 140}, {freeW, 150}, kit::kBlue,
+              "icon_video");
+  if (back) back->setLocalPosition({left + freeW + gap + backW / 2, back->localPosition().y, 0.0f});
 }
 
 }  // namespace screens

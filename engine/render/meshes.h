@@ -80,8 +80,8 @@ inline constexpr const char* kLineTexture = "line";
 // "icon_shirt_<i>", "icon_trouser_<i>", "icon_cap_<i>", "icon_gloves_<i>", "icon_shoes_<i>"
 // "portrait_<i>"         i in 0..29: the character's head and jersey (roster entries)
 // "tab_selected", "tab_unselected"  tab buttons
-// "icon_play", "icon_back", "icon_close", "icon_settings", "icon_sound_on", "icon_sound_off",
-// "icon_vibrate_on", "icon_vibrate_off", "icon_video", "icon_shop", "icon_shirt", "icon_roster",
+// "icon_play", "icon_hand" (a pointing hand), "icon_back", "icon_close", "icon_settings", "icon_sound_on",
+// "icon_sound_off", "icon_vibrate_on", "icon_vibrate_off", "icon_video", "icon_shop", "icon_shirt", "icon_roster",
 // "icon_penalty", "icon_home", "icon_next", "icon_retry", "icon_gift"
 inline std::string trophy(int league) { return "trophy_" + std::to_string(league); }
 inline std::string discIcon(int i) { return "icon_disc_" + std::to_string(i); }

@@ -19,7 +19,7 @@ TEST(Art, EveryDocumentedSpriteAndTexturePaints) {
                            "placeholder", "trophy_0", "trophy_6", "trophy_locked", "chest_closed", "chest_open", "card",
                            "card_back", "icon_disc_0", "icon_disc_11", "icon_shirt_3", "icon_trouser_0", "icon_cap_5",
                            "icon_gloves_2", "icon_shoes_9", "portrait_0", "portrait_29", "tab_selected",
-                           "tab_unselected", "icon_play", "icon_back", "icon_close", "icon_settings", "icon_sound_on",
+                           "tab_unselected", "icon_play", "icon_hand", "icon_back", "icon_close", "icon_settings", "icon_sound_on",
                            "icon_sound_off", "icon_vibrate_on", "icon_vibrate_off", "icon_video", "icon_shop",
                            "icon_shirt", "icon_roster", "icon_penalty", "icon_home", "icon_next", "icon_retry",
                            "icon_gift"};

@@ -142,6 +142,7 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   std::map<std::string, std::vector<std::string>> faults;
   std::map<std::string, int> pops;  // rewards greeted so far, by screen
   std::map<std::string, std::string> texts;
+  std::map<std::string, float> centres;  // x of a row's middle, the canvas being 1080 wide
   auto text = [&](const char* path) {
     const sky::GameObject* go = findControl(*engine, path);
     const auto* t = go && go->activeInHierarchy() ? go->getComponent<sky::Text>() : nullptr;
@@ -166,6 +167,30 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
         if (const auto* t = go->getComponent<sky::Text>(); t && go->activeInHierarchy())
           if (const auto* b = go->getComponentInParent<sky::Button>(); b && !b->interactable)
             faults[stop].push_back(sky::str(go->name(), " \"", t->text, "\" greyed by its locked box"));
+    // Rows stand centred on the screen, with no hole at one end: the middle of the shown ones of
+    // `paths` (-1 when none shows).
+    auto rowCentre = [&](const std::vector<std::string>& paths) {
+      float lo = 1e9f, hi = -1e9f;
+      for (const std::string& path : paths) {
+        const sky::GameObject* go = findControl(*engine, path);
+        if (!go || !go->activeInHierarchy()) continue;
+        lo = std::min(lo, engine->ui().rectOf(*go).min.x);
+        hi = std::max(hi, engine->ui().rectOf(*go).max.x);
+      }
+      return lo < hi ? (lo + hi) / 2 : -1.0f;
+    };
+    // The match screens' buttons (both, or the way to the menu alone) and the lost point's lower row.
+    for (const char* screen : {"GameWonUI", "GameLostUI", "LostUI"})
+      if (const sky::GameObject* go = findControl(*engine, screen); go && go->activeInHierarchy())
+        centres[stop + ":buttons"] = rowCentre({sky::str(screen, "/NextMatch"), sky::str(screen, "/RetryBtn"),
+                                                sky::str(screen, "/ReviveBtn"), sky::str(screen, "/MenuBtn")});
+    // The roster's grid's last row and the buttons under the details.
+    if (stop == "roster") {
+      std::vector<std::string> lastRow;
+      for (int k = 24; k < 30; ++k) lastRow.push_back(sky::str("CharacterSelection/AllCharactersList/Character_", k));
+      centres["grid_last_row"] = rowCentre(lastRow);
+      centres["bottom_buttons"] = rowCentre({"CharacterSelection/FreeCashBtn", "CharacterSelection/CloseBtn"});
+    }
     const sky::GameObject* ring = findControl(*engine, "CharacterSelection/SelectionLayer/Selected");
     const sky::GameObject* chosen = findControl(
         *engine, sky::str("CharacterSelection/AllCharactersList/Character_", engine->prefs().getInt("SELECTEDCHARACTER")));
@@ -200,6 +225,10 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["clothes_shop:shop"], "2.13B");
   EXPECT_EQ(texts["disc_shop:discs"], "2.13B");
   EXPECT_EQ(texts["roster:ring"], "on");
+  EXPECT_NEAR(centres["grid_last_row"], 540.0f, 2.0f);
+  EXPECT_NEAR(centres["bottom_buttons"], 540.0f, 2.0f);
+  for (const char* stop : {"match_won", "match_lost", "new_league", "champions", "point_lost"})
+    EXPECT_NEAR(centres[sky::str(stop, ":buttons")], 540.0f, 2.0f) << stop;
   std::ostringstream report;
   for (const auto& [stop, list] : faults)
     for (const std::string& f : list) report << stop << ": " << f << "\n";

@@ -19,6 +19,8 @@ sky::GameObject* child(sky::GameObject& go, const char* name) {
 
 TEST(PlayMarks, EveryOpponentShowsHisCatchReachOnTheGroundInTheColourOfHowHeMoves) {
   content_test::Game g;
+  g.engine->steps(2);
+  MainMenu::instance->StartGame();  // the marks show in play
   std::set<EnemyType> seen;
   for (const std::string& name : GameManager::instance->Zones) {
     sky::GameObject* zone = g.engine->instantiate(name, {0, 0, 20}, glm::quat(1, 0, 0, 0));
@@ -51,6 +53,8 @@ TEST(PlayMarks, EveryOpponentShowsHisCatchReachOnTheGroundInTheColourOfHowHeMove
 
 TEST(PlayMarks, AKeeperWhoStartsRunningShowsItsArrow) {
   content_test::Game g;
+  g.engine->steps(2);
+  MainMenu::instance->StartGame();
   sky::GameObject* zone = g.engine->instantiate(GameManager::instance->PenalityZones.front(), {0, 0, 20}, glm::quat(1, 0, 0, 0));
   ASSERT_NE(zone, nullptr);
   g.engine->step();

@@ -13,6 +13,7 @@
 #include "match/spawn_manager.h"
 #include "base/game_enums.h"
 #include "progress/score_board_page.h"
+#include "store/char_unlock_tour.h"
 #include "tests/content/content_fixture.h"
 
 using content_test::Game;
@@ -251,15 +252,22 @@ TEST(PointScreen, OffersTheNextPointUntilAMatchIsDecided) {
     int player, ai;
     bool next;
   };
-  for (const Case c : {Case{1, 0, true}, Case{2, 2, true}, Case{3, 1, false}}) {
+  for (const Case c : {Case{1, 0, true}, Case{2, 2, true}, Case{3, 1, false}, Case{2, 1, true}}) {
     GameManager::PlayerScore = c.player;
     GameManager::AIScore = c.ai;
     GameManager::Wonbool = true;
     gm->WonUIGO->setActive(true);
     EXPECT_EQ(page->nextbtn->activeSelf(), c.next) << c.player;
     EXPECT_EQ(page->ContinueBtn->activeSelf(), !c.next) << c.player;
+    // The stars of every point won so far light; the newest grows in, the earlier ones stand.
     const sky::Ref<sky::GameObject>* points[] = {&page->Point_1, &page->Point_2, &page->Point_3};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ((*points[i])->activeSelf(), i + 1 == c.player);
+    g.engine->step();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ((*points[i])->activeSelf(), i < c.player) << c.player << " points, star " << i + 1;
+      if (i < c.player) EXPECT_EQ((*points[i])->transform().localScale().x < 0.9f, i == c.player - 1) << i + 1;
+    }
+    g.engine->steps(static_cast<int>(ScoreBoardPage::kNewestPopSeconds * sky::Time::kFrameRate) + 2);
+    EXPECT_FLOAT_EQ((*points[c.player - 1])->transform().localScale().x, 1.0f);
     gm->WonUIGO->setActive(false);
   }
   // With three points the continue control decides the match through the session.
@@ -269,4 +277,38 @@ TEST(PointScreen, OffersTheNextPointUntilAMatchIsDecided) {
   EXPECT_TRUE(GameManager::WonTheMatch);
   EXPECT_EQ(g.engine->prefs().getInt(GameEnums::LEVELSCOMPLETED), 4);
   EXPECT_TRUE(gm->GameWonUI->activeSelf());
+}
+
+// The unlock panel's hint asks for wins until the bar is full, then says the reward waits.
+TEST(UnlockPanel, TheHintSaysTheRewardWaitsOnceTheBarIsFull) {
+  for (const int before : {0, 75}) {
+    SCOPED_TRACE(before);
+    Game g;
+    g.engine->steps(2);
+    g.engine->prefs().setInt(GameEnums::CHARACTERS_PERCENTAGE, before);
+    control(g, "CharUnlockUI")->setActive(true);
+    g.engine->steps(static_cast<int>((CharUnlockTour::kFillSeconds + 0.5f) * sky::Time::kFrameRate));
+    const bool full = before + CharUnlockTour::kStep >= 100;
+    ASSERT_EQ(control(g, "CharUnlockUI/ClaimBtn")->activeSelf(), full);
+    EXPECT_EQ(control(g, "CharUnlockUI/Hint")->activeSelf(), !full);
+    EXPECT_EQ(control(g, "CharUnlockUI/ReadyHint")->activeSelf(), full);
+  }
+}
+
+// A penalty game started after an earlier play of the session (every start after the first rebuilds
+// the level) shows the penalty banner alone, not the match's head-up display under it.
+TEST(MenuFlow, APenaltyAfterAnEarlierStartShowsItsBannerNotTheMatchHud) {
+  Game g;
+  g.engine->steps(2);
+  MainMenu* menu = MainMenu::instance;
+  menu->StartGame();  // the session's first start
+  g.engine->steps(2);
+  menu->LoosePointBtn();
+  g.engine->steps(2);
+  menu->PenalityGame();
+  menu->StartGame();
+  g.engine->steps(2);
+  EXPECT_TRUE(menu->BonusLevelImg->activeSelf());
+  EXPECT_FALSE(menu->GameUI->activeSelf());
+  ASSERT_TRUE(GameManager::PenalityShot);
 }

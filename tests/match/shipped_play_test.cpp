@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "content/animation_sets.h"
+#include "content/navigation.h"
+#include "content/play_marks.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -10,6 +12,7 @@
 #include "match/disc_script.h"
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
+#include "match/trajectory_script.h"
 #include "base/game_enums.h"
 #include "tests/content/content_fixture.h"
 
@@ -139,3 +142,62 @@ TEST_F(ShippedPlay, TryagainReloadsTheGameSceneAndTheMatchStateStays) {
 }
 
 }  // namespace
+
+// A point lost while the player is still bending the aim curve (an opponent takes the disc from
+// the thrower mid-aim) leaves nothing of the play over the field under its result screen: no aim
+// curve, no receiver marker, no reach marks. Letting go afterwards throws nothing.
+TEST_F(ShippedPlay, APlayLostMidAimLeavesNothingOfThePlayUnderItsResultScreen) {
+  auto reachShown = [&] {
+    for (OpponentMarks* m : engine.findObjectsOfType<OpponentMarks>())
+      if (m->Ring->activeInHierarchy()) return true;
+    return false;
+  };
+  struct Case {
+    const char* screen;
+    int aiScore;
+    bool penalty;
+  };
+  for (const Case c : {Case{"LostUI", 0, false}, Case{"GameLostUI", 2, false}, Case{"PenalityLostUI", 0, true}}) {
+    SCOPED_TRACE(c.screen);
+    if (c.penalty) {
+      MainMenu::instance->PenalityGame();
+      engine.steps(2);
+      gs = GameScript::instance;
+      disc = gs->Disc.get();
+    }
+    GameManager::AIScore = c.aiScore;
+    engine.input().pointerDown({540, 1500});
+    engine.step();
+    engine.input().pointerMove({700, 1500});
+    seconds(0.3f);
+    ASSERT_TRUE(gs->Aiming);
+    ASSERT_FALSE(gs->Trajectory->lineRenderer->points.empty()) << "the curve is drawn";
+    auto* marker = engine.findObjectOfType<ReceiverMarker>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->Marker->activeInHierarchy(), !c.penalty);
+    EXPECT_TRUE(reachShown());
+    // An opponent reaches the thrower and takes the disc from his hand.
+    AIScript* taker = engine.findObjectOfType<AIScript>();
+    ASSERT_NE(taker, nullptr);
+    taker->transform().setPosition(disc->transform().position());
+    seconds(3.5f);
+    ASSERT_TRUE(disc->Dead);
+    ASSERT_TRUE(findControl(engine, c.screen)->activeInHierarchy());
+    EXPECT_TRUE(gs->Trajectory->lineRenderer->points.empty()) << "the aim curve is gone";
+    EXPECT_FALSE(marker->Marker->activeInHierarchy());
+    EXPECT_FALSE(marker->Ring->activeInHierarchy());
+    EXPECT_FALSE(reachShown());
+    engine.input().pointerUp({700, 1500});
+    seconds(0.5f);
+    EXPECT_TRUE(gs->Trajectory->lineRenderer->points.empty()) << "letting go throws nothing";
+    MainMenu::instance->LoosePointBtn();  // to the menu, over the decided play's level
+    engine.steps(2);
+    EXPECT_FALSE(reachShown()) << "in the menu";
+    MainMenu::instance->OpenNewGame();
+    engine.steps(2);
+    MainMenu::instance->StartGame();
+    engine.steps(2);
+    gs = GameScript::instance;
+    disc = gs->Disc.get();
+  }
+}

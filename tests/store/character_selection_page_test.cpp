@@ -175,29 +175,46 @@ TEST(Roster, PurchasesSayWhatHappenedInAToast) {
   }
 }
 
-TEST(Roster, ControlsLeftFromTheLastVisitStayButGiveNothingAway) {
+// Each opening shows the controls of the character it previews (the stored one) as it stands now,
+// never a control left from the last visit: a buy control beside a video character, or a video
+// control beside a character owned since.
+TEST(Roster, EachOpeningShowsThePreviewedCharactersControlsAsTheyStandNow) {
   Roster r;
   r.show(*r.screen);
-  EXPECT_EQ(r.controls(), "0000");  // nothing until an entry is tapped
+  EXPECT_EQ(r.controls(), "0010");  // the stored character 1, locked, unlocks by video
   r.page->CharacterBtn(3);          // a cash character: the buy control
   r.screen->setActive(false);
   r.prefs.setInt(GameEnums::GAMECASH, 5000);
-  r.show(*r.screen);  // the stored character 1 (a video character) is previewed ...
+  r.show(*r.screen);
   EXPECT_EQ(CharacterSelectionPage::ClickedCharacter, 1);
-  EXPECT_EQ(r.controls(), "0100");  // ... under the buy control of the last visit
-  // The cash handler acts on character 1, which is not sold for cash: nothing is charged or given.
+  EXPECT_EQ(r.controls(), "0010");
+  // The cash handler still checks what it acts on: character 1 is not sold for cash.
   r.page->BuyWithCash();
   EXPECT_FALSE(roster::isUnlocked(roster::readUnlocked(r.prefs), 1));
   EXPECT_EQ(r.prefs.getInt(GameEnums::GAMECASH), 5000);
-  EXPECT_EQ(r.controls(), "0010");  // the controls now follow character 1
 
-  // A video control left over for an owned character offers no video; it shows that character's controls.
+  // Character 4's video control, then 4 owned (won meanwhile) and chosen: the next opening selects.
   r.page->CharacterBtn(4);
+  EXPECT_EQ(r.controls(), "0010");
+  r.screen->setActive(false);
+  r.unlock(4);
+  r.prefs.setInt(GameEnums::SELECTEDCHARACTER, 4);
+  r.show(*r.screen);
+  EXPECT_EQ(r.controls(), "1000");
+  EXPECT_EQ(r.page->PriceText->text, "0");
+  // The select control says which character the team plays with, on opening and on its entry.
+  EXPECT_EQ(r.page->SelectedText->text, "Selected");
+  r.page->CharacterBtn(0);
+  EXPECT_EQ(r.page->SelectedText->text, "Select");
+  r.page->CharacterBtn(4);
+  EXPECT_EQ(r.page->SelectedText->text, "Selected");
+  // A character that leaves the last visit's video control behind when the stored one is owned.
+  r.page->CharacterBtn(5);
   r.screen->setActive(false);
   r.prefs.setInt(GameEnums::SELECTEDCHARACTER, 0);
   r.show(*r.screen);
-  EXPECT_EQ(r.controls(), "0010");
-  r.page->BuyWithVideo();
+  EXPECT_EQ(r.controls(), "1000");
+  r.page->BuyWithVideo();  // a press on a control no longer shown asks for no video
   EXPECT_EQ(r.controls(), "1000");
 }
 

@@ -1,0 +1,17 @@
+// Lays the shown widgets of a row side by side, centred across their parent: a row whose members
+// come and go (a way on that shows only at times) never leaves a hole at one end.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+
+class CentredRow : public sky::Behaviour {
+ public:
+  std::vector<sky::Ref<sky::GameObject>> members;  // left to right, siblings under one parent
+  float gap = 30;
+  void onEnable() override { update(); }
+  void update() override;
+};
