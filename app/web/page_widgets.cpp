@@ -27,7 +27,9 @@ std::string visibleWidgetsJson(World& world, glm::ivec2 css, glm::ivec2 drawable
                    {"control", b ? b->gameObject().name() : std::string()},
                    {"x", px * css.x / drawable.x},
                    {"y", css.y - py * css.y / drawable.y},
-                   {"button", b != nullptr && b->interactable}});
+                   {"button", b != nullptr && b->interactable},
+                   // A press at its centre reaches it (no other screen lies over it there).
+                   {"reachable", b != nullptr && world.ui().buttonAt(c) == b}});
   }
   return out.dump();
 }

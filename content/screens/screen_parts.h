@@ -15,7 +15,7 @@
 
 namespace sky {
 class Animator;
-class AnimationSet;
+struct AnimationSet;
 class World;
 }  // namespace sky
 

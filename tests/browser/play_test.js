@@ -1,8 +1,8 @@
 // Plays the browser build in Debian's headless Chromium on a phone-sized touch screen, all by
 // touch: the menu draws, PLAY is tapped, a whole match is played by pressing, dragging and
 // releasing (aimed as the careful bot would aim), each result screen's controls are tapped back
-// to the menu, the roster and the clothes shop are opened, a shirt is bought and worn, the page
-// is hidden and shown, and after a reload the stored progress is the same. Any console error
+// to the menu, the roster and the clothes shop are opened, a shirt is bought and worn, a second
+// match is thrown away to MATCH LOST and the menu, the page is hidden and shown, and after a reload the stored progress is the same. Any console error
 // fails it. Screenshots go to build/browser-test/. Run by `bash scripts/web test`.
 'use strict';
 const assert = require('assert');
@@ -108,8 +108,9 @@ async function main() {
     await page.screenshot({ path: path.join(out, 'play.png') });
 
     // A whole match by touch: each pass pressed where the careful bot would press, dragged as far
-    // as it would bend it (the page tells), and released; each result screen's controls tapped as
-    // a player would once the screen has come in, until the menu is back.
+    // as it would bend it (the page tells) or the other way (`aim` says how far), and released;
+    // each result screen's controls tapped as a player would once the screen has come in, until
+    // the menu is back.
     const results = [
       { title: 'TOURNAMENT REWARD', name: 'unlock_panel', taps: ['ClaimBtn', 'MenuBtn'], settle: 3500 },
       { title: 'BEST PRIZE', name: 'prize_cards', taps: ['open1', 'ContinueBtn'], settle: 1000 },
@@ -119,68 +120,77 @@ async function main() {
       { title: 'POINT WON!', name: 'point_won', taps: ['ContinueBtn', 'nextbtn'], settle: 1000 },
       { title: 'POINT LOST', name: 'point_lost', taps: ['nextbtn'], settle: 1000 },
     ];
-    const seen = [];
-    let visit = null, throws = 0, adverts = 0, score = null;
-    const end = Date.now() + 240000;
-    for (;;) {
-      assert(Date.now() < end, `the match did not come back to the menu: ${throws} throws, screens ${seen.join(' ')}; ` +
-                                 `shown: ${(await widgets(page)).map((w) => w.text || w.control).join(', ')}`);
-      const s = await state(page);
-      if (Math.max(s.player, s.opponent) >= 3) score = { player: s.player, opponent: s.opponent };  // decided
-      if (s.advert) {
-        // An advert between points: watched to its end, then closed by its control.
-        if (s.advert.secondsLeft > 0) await page.waitForTimeout(300);
-        else {
-          await tapAt(toPage(s.advert.closeX, s.advert.closeY));
-          adverts++;
-          await page.waitForTimeout(500);
+    const shots = {};  // pictures taken per screen, over both matches
+    const playMatch = async (label, aim) => {
+      const seen = [];
+      let visit = null, throws = 0, adverts = 0, score = null;
+      const end = Date.now() + 240000;
+      for (;;) {
+        assert(Date.now() < end, `the ${label} match did not come back to the menu: ${throws} throws, screens ${seen.join(' ')}; ` +
+                                   `shown: ${(await widgets(page)).map((w) => w.text || w.control).join(', ')}`);
+        const s = await state(page);
+        if (Math.max(s.player, s.opponent) >= 3) score = { player: s.player, opponent: s.opponent };  // decided
+        if (s.advert) {
+          // An advert between points: watched to its end, then closed by its control.
+          if (s.advert.secondsLeft > 0) await page.waitForTimeout(300);
+          else {
+            await tapAt(toPage(s.advert.closeX, s.advert.closeY));
+            adverts++;
+            await page.waitForTimeout(500);
+          }
+          continue;
         }
-        continue;
+        const ws = await widgets(page);
+        const screen = results.find((r) => ws.some((w) => w.text === r.title));
+        if (!screen) {
+          visit = null;
+          if (score && ws.some((w) => w.button && w.text === 'PLAY')) break;  // the menu again
+          if (s.canAim && s.aim) {
+            const drag = aim(s.aim.drag);
+            const from = toPage(Math.min(Math.max(540 - drag / 2, 60), 1020), s.aim.y);
+            await swipe(cdp, page, from, drag * scale);
+            throws++;
+            if (throws === 1) await page.screenshot({ path: path.join(out, `throw_${label}.png`) });
+            await page.waitForTimeout(400);
+          } else await page.waitForTimeout(100);
+          continue;
+        }
+        if (!visit || visit.screen !== screen) {
+          visit = { screen, since: Date.now(), tapped: new Set(), shot: false };
+          seen.push(screen.name);
+        }
+        if (Date.now() - visit.since < screen.settle) {
+          await page.waitForTimeout(150);
+          continue;
+        }
+        if (!visit.shot) {
+          visit.shot = true;
+          const n = (shots[screen.name] = (shots[screen.name] || 0) + 1);
+          await page.screenshot({ path: path.join(out, `${screen.name}${n > 1 ? '_' + n : ''}.png`) });
+        }
+        const control = screen.taps.map((c) => !visit.tapped.has(c) && ws.find((w) => w.button && w.reachable && w.control === c)).find(Boolean);
+        if (control) {
+          // What the picks opened, before the way on is taken.
+          if (visit.tapped.size > 0 && control.control === screen.taps[screen.taps.length - 1])
+            await page.screenshot({ path: path.join(out, `${screen.name}_opened.png`) });
+          visit.tapped.add(control.control);
+          await tapAt({ x: rect.left + control.x, y: rect.top + control.y });
+          await page.waitForTimeout(900);
+        } else await page.waitForTimeout(200);
       }
-      const ws = await widgets(page);
-      const screen = results.find((r) => ws.some((w) => w.text === r.title));
-      if (!screen) {
-        visit = null;
-        if (score && ws.some((w) => w.button && w.text === 'PLAY')) break;  // the menu again
-        if (s.canAim && s.aim) {
-          const from = toPage(Math.min(Math.max(540 - s.aim.drag / 2, 60), 1020), s.aim.y);
-          await swipe(cdp, page, from, s.aim.drag * scale);
-          throws++;
-          if (throws === 1) await page.screenshot({ path: path.join(out, 'throw.png') });
-          await page.waitForTimeout(400);
-        } else await page.waitForTimeout(100);
-        continue;
-      }
-      if (!visit || visit.screen !== screen) {
-        visit = { screen, since: Date.now(), tapped: new Set(), shot: false };
-        seen.push(screen.name);
-      }
-      if (Date.now() - visit.since < screen.settle) {
-        await page.waitForTimeout(150);
-        continue;
-      }
-      if (!visit.shot) {
-        visit.shot = true;
-        const n = seen.filter((x) => x === screen.name).length;
-        await page.screenshot({ path: path.join(out, `${screen.name}${n > 1 ? '_' + n : ''}.png`) });
-      }
-      const control = screen.taps.map((c) => !visit.tapped.has(c) && ws.find((w) => w.button && w.control === c)).find(Boolean);
-      if (control) {
-        // What the picks opened, before the way on is taken.
-        if (visit.tapped.size > 0 && control.control === screen.taps[screen.taps.length - 1])
-          await page.screenshot({ path: path.join(out, `${screen.name}_opened.png`) });
-        visit.tapped.add(control.control);
-        await tapAt({ x: rect.left + control.x, y: rect.top + control.y });
-        await page.waitForTimeout(900);
-      } else await page.waitForTimeout(200);
-    }
+      console.log(`${label} match decided ${score.player}-${score.opponent} after ${throws} throws, ${adverts} adverts; ` +
+                  `screens: ${seen.join(' ')}`);
+      assert(score.player === 3 || score.opponent === 3, 'the match ended without three points for a side');
+      return { won: score.player === 3, seen };
+    };
+    const expectScreens = ({ won, seen }) => {
+      for (const name of won ? ['point_won', 'match_won', 'chest_boxes', 'prize_cards'] : ['point_lost', 'match_lost'])
+        assert(seen.includes(name), `no ${name} screen after a ${won ? 'won' : 'lost'} match: ${seen.join(' ')}`);
+    };
+
+    const first = await playMatch('aimed', (drag) => drag);
+    expectScreens(first);
     const decided = await state(page);
-    console.log(`match decided ${score.player}-${score.opponent} after ${throws} throws, ${adverts} adverts; ` +
-                `screens: ${seen.join(' ')}`);
-    assert(score.player === 3 || score.opponent === 3, 'the match ended without three points for a side');
-    const won = score.player === 3;
-    for (const name of won ? ['point_won', 'match_won', 'chest_boxes', 'prize_cards'] : ['point_lost', 'match_lost'])
-      assert(seen.includes(name), `no ${name} screen after a ${won ? 'won' : 'lost'} match: ${seen.join(' ')}`);
     await page.waitForTimeout(800);
     await page.screenshot({ path: path.join(out, 'menu_after_match.png') });
     // The result is on the ladder and in the wallet: the counters the match moved.
@@ -191,7 +201,7 @@ async function main() {
     // The store from the menu: the roster and back, then the clothes shop, where a shirt is bought
     // with the shop balance and worn, and back.
     const tapControl = async (name, what) => {
-      const w = (await widgets(page)).find((x) => x.button && x.control === name);
+      const w = (await widgets(page)).find((x) => x.button && x.reachable && x.control === name);
       assert(w, `no ${name} control on ${what}`);
       await tapAt({ x: rect.left + w.x, y: rect.top + w.y });
     };
@@ -224,6 +234,16 @@ async function main() {
     console.log(`shirt bought (${spent.map((k) => `${k} ${beforeBuy[k]} -> ${bought[k]}`).join(', ')}) and worn`);
     await tapControl('CloseBtn', 'the clothes shop');
     await screenWith('PLAY', 'menu_after_store.png');
+
+    // A second match thrown the wrong way round each time, into the opponents' hands: the lost
+    // points, MATCH LOST and back to the menu.
+    const playAgain = (await widgets(page)).find((w) => w.button && w.text === 'PLAY');
+    assert(playAgain, 'no PLAY control on the menu after the store');
+    await tapAt({ x: rect.left + playAgain.x, y: rect.top + playAgain.y });
+    await until(page, 'the second match to start', (s) => s.started && !s.gameOver, 20000);
+    const second = await playMatch('thrown_wide', (drag) => (Math.abs(drag) < 40 ? 420 : -drag));
+    assert(!second.won, 'the match thrown the wrong way was won');
+    expectScreens(second);
 
     // Hiding the page (another tab, the phone locked) pauses the game and copies the data folder
     // to the browser's storage; showing it again resumes play.
