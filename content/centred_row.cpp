@@ -2,20 +2,21 @@
 
 #include "engine/ui/ui.h"
 
+namespace {
+const sky::UIRect* shownRect(const sky::Ref<sky::GameObject>& m) {
+  return m && m->activeSelf() ? m->getComponent<sky::UIRect>() : nullptr;
+}
+}  // namespace
+
 void CentredRow::update() {
-  std::vector<std::pair<sky::Transform*, float>> shown;  // each shown member and its width
-  float total = 0;
-  for (const auto& m : members) {
-    if (!m || !m->activeSelf()) continue;
-    const auto* r = m->getComponent<sky::UIRect>();
-    const float width = r ? r->sizeDelta.x : 0.0f;
-    total += (shown.empty() ? 0.0f : gap) + width;
-    shown.emplace_back(&m->transform(), width);
-  }
+  float total = -gap;
+  for (const auto& m : members)
+    if (const sky::UIRect* r = shownRect(m)) total += gap + r->sizeDelta.x;
   float left = -total / 2;
-  for (const auto& [t, width] : shown) {
-    const glm::vec3 p = t->localPosition();
-    t->setLocalPosition({left + width / 2, p.y, p.z});
-    left += width + gap;
-  }
+  for (const auto& m : members)
+    if (const sky::UIRect* r = shownRect(m)) {
+      const glm::vec3 p = m->transform().localPosition();
+      m->transform().setLocalPosition({left + r->sizeDelta.x / 2, p.y, p.z});
+      left += r->sizeDelta.x + gap;
+    }
 }

@@ -1,6 +1,7 @@
 #include "content/screens/screens.h"
 
 #include "content/balance_label.h"
+#include "content/centred_row.h"
 #include "content/reward_pop.h"
 #include "content/screen_kit.h"
 #include "base/game_enums.h"
@@ -85,13 +86,11 @@ void buildRoster(sky::World& w) {
   for (auto* c : {&page->SelectBtn, &page->WatchVideoBtn, &page->BuyBtn, &page->CompleteTournament})
     if (*c) (*c)->setActive(false);
   // The bottom row, the free-cash video beside the way back, centred as one row.
-  sky::Transform* back = screen->transform().find("CloseBtn");
-  const sky::UIRect* backRect = back ? back->gameObject().getComponent<sky::UIRect>() : nullptr;
-  const float freeW = 300, gap = 40, backW = backRect ? backRect->sizeDelta.x : 0.0f;
-  const float left = -(freeW + (back ? gap + backW : 0.0f)) / 2;
-  kit::button(w, *screen, "FreeCashBtn", "+50", {0.5f, 0.0f}, {left + freeW / 2, 140}, {freeW, 150}, kit::kBlue,
-              "icon_video");
-  if (back) back->setLocalPosition({left + freeW + gap + backW / 2, back->localPosition().y, 0.0f});
+  auto& freeCash = kit::button(w, *screen, "FreeCashBtn", "+50", {0.5f, 0.0f}, {0, 140}, {300, 150}, kit::kBlue,
+                               "icon_video");
+  auto* row = screen->addComponent<CentredRow>();
+  row->members = {&freeCash, ref(w, "CharacterSelection/CloseBtn")};
+  row->gap = 40;
 }
 
 }  // namespace screens
