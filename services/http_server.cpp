@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kLinger{1000};
 constexpr std::chrono::milliseconds kAcceptPause{100};
 constexpr int kChunksPerTurn = 4;  // a fast reader does not keep the loop from the others
+constexpr int kReadsPerTurn = 16;
 
 const char* reason(int status) {
   switch (status) {
@@ -291,7 +292,8 @@ void HttpServer::acceptAll(std::vector<Connection>& connections) {
 
 void HttpServer::readFrom(Connection& c) {
   char buffer[4096];
-  for (;;) {
+  // A few reads a turn: a client that keeps sending (after a refusal, say) cannot hold the loop.
+  for (int reads = 0; reads < kReadsPerTurn; ++reads) {
     const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
       c.close();
