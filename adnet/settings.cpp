@@ -64,6 +64,11 @@ void bad(std::string_view key, const json& value) {
 
 Settings parseSettings(std::string_view text, const Settings& base) {
   Settings s = base;
+  if (!sky::jsonDepthWithin(text)) {
+    sky::log::error(sky::str("advert settings: the document nests deeper than ", sky::kMaxJsonDepth,
+                             " levels; using the defaults"));
+    return s;
+  }
   json doc = sky::parseJsonBounded(text);
   if (doc.is_discarded() || !doc.is_object()) {
     sky::log::error("advert settings: the document is not a JSON object; using the defaults");
@@ -114,7 +119,7 @@ bool applyFlag(Settings& s, std::string_view flag, std::string_view value) {
   } else if (flag == "--ad-reward") {
     if (auto v = parsePolicy(value)) s.reward = *v, ok = true;
   } else {
-    sky::log::error(sky::str("advert settings: unknown flag ", flag));
+    sky::log::error(sky::str("advert settings: unknown flag ", sky::log::outside(flag)));
     return false;
   }
   if (!ok) sky::log::error(sky::str("advert settings: bad value for ", flag, ": \"", sky::log::outside(value), "\"; ignored"));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/log/log.h"
 #include "services/service_settings.h"
 
 namespace sky {
@@ -38,8 +39,9 @@ struct Flag {
   Apply apply;
 };
 
+// The value is the user's text: escaped and cut as the log does, so it cannot forge a line.
 std::string bad(const char* flag, const std::string& v, const char* want) {
-  return std::string("bad value for ") + flag + ": \"" + v + "\" (" + want + ")";
+  return std::string("bad value for ") + flag + ": \"" + log::outside(v) + "\" (" + want + ")";
 }
 
 // One-line rows for the common shapes.
@@ -191,9 +193,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     app.parse(reversed);
   } catch (const CLI::ExtrasError&) {
     const std::vector<std::string> extra = app.remaining();
-    r.error = "unknown option: " + (extra.empty() ? std::string("?") : extra.front());
+    r.error = "unknown option: " + (extra.empty() ? std::string("?") : log::outside(extra.front()));
   } catch (const CLI::ParseError& e) {
-    r.error = error.empty() ? std::string(e.what()) : error;
+    r.error = error.empty() ? log::outside(e.what(), 300) : error;
   }
   return r;
 }

@@ -34,14 +34,14 @@ sky_web_target(SQLite::SQLite3 INCLUDE "${SKY_WEB_DEPS}/include" LIBS "${SKY_WEB
 sky_web_target(PkgConfig::BULLET INCLUDE "${SKY_WEB_DEPS}/include/bullet"
                LIBS "${SKY_WEB_DEPS}/lib/libBulletDynamics.a" "${SKY_WEB_DEPS}/lib/libBulletCollision.a"
                     "${SKY_WEB_DEPS}/lib/libLinearMath.a")
-# No libcurl and no cpp-httplib: web requests go through the browser's fetch, and the local
-# service is a native program.
+# No libcurl: web requests go through the browser's fetch, and the local service (and its
+# server) is a native program.
 sky_web_target(CURL::libcurl LIBS "-sFETCH=1")
 sky_web_target(PkgConfig::HTTPLIB)
 # <coroutine> over this libc++'s <experimental/coroutine>.
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/app/web/include")
 # Sources that only the native build compiles.
-set(SKY_OTHER_PLATFORM_SOURCES local_service.cpp web_client_curl.cpp)
+set(SKY_OTHER_PLATFORM_SOURCES local_service.cpp http_server.cpp web_client_curl.cpp)
 # The routines' error path and the local data file's reader use exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

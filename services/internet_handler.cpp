@@ -36,8 +36,9 @@ sky::Routine InternetHandler::CheckInternetConnection(std::function<void(bool)> 
     }
   }
   bool connected = request->isDone() && request->ok() && !failed;
-  sky::log::info(connected ? sky::str("connectivity: ", address, " answered")
-                           : sky::str("connectivity: no answer from ", address, "; playing offline"));
+  const std::string shown = sky::log::outside(address, 200);
+  sky::log::info(connected ? sky::str("connectivity: ", shown, " answered")
+                           : sky::str("connectivity: no answer from ", shown, "; playing offline"));
   action(connected);
   if (failed) request->dispose();
 }

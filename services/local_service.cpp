@@ -1,18 +1,10 @@
 #include "services/local_service.h"
 
-#include <httplib.h>
 #include <signal.h>
-#include <sys/socket.h>
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
-#include <vector>
-
-#include "engine/files/read_file.h"
 #include "engine/log/log.h"
 #include "services/date_time.h"
+#include "services/http_server.h"
 #include "services/web_root.h"
 
 namespace services {
@@ -22,83 +14,32 @@ constexpr const char* kProbePage =
     "<!DOCTYPE html>\n<html><head><title>Skydisc local service</title></head>"
     "<body><p>Skydisc local service is running.</p></body></html>\n";
 
-// Each connection holds a worker until it has been answered or has timed out; idle connections
-// time out after a second, and at most kWorkers are served at once with kMaxWaiting more queued
-// (the listener waits beyond that, leaving the rest to the system's backlog).
-constexpr std::size_t kWorkers = 64;
-constexpr std::size_t kMaxWaiting = 256;
-constexpr time_t kIdleSeconds = 1;
+HttpReply text(std::string body, const char* type, int status = 200) {
+  HttpReply r;
+  r.status = status;
+  r.body = std::move(body);
+  r.contentType = type;
+  return r;
+}
 
-class BoundedPool final : public httplib::TaskQueue {
- public:
-  explicit BoundedPool(std::size_t workers) {
-    for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
-  }
-  ~BoundedPool() override { shutdown(); }
-
-  void enqueue(std::function<void()> fn) override {
-    std::unique_lock lock(mutex_);
-    room_.wait(lock, [this] { return waiting_.size() < kMaxWaiting || stopping_; });
-    waiting_.push_back(std::move(fn));
-    ready_.notify_one();
-  }
-
-  // Serves what is queued, then stops the workers.
-  void shutdown() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    ready_.notify_all();
-    room_.notify_all();
-    for (std::thread& t : threads_)
-      if (t.joinable()) t.join();
-  }
-
- private:
-  void work() {
-    for (;;) {
-      std::function<void()> fn;
-      {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return !waiting_.empty() || stopping_; });
-        if (waiting_.empty()) return;
-        fn = std::move(waiting_.front());
-        waiting_.pop_front();
-      }
-      room_.notify_one();
-      fn();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable ready_, room_;
-  std::deque<std::function<void()>> waiting_;
-  std::vector<std::thread> threads_;
-  bool stopping_ = false;
-};
-
-constexpr std::uintmax_t kMaxPageFile = 64u << 20;
-
-// The browser page's files. Cross-origin isolation lets the page share memory with its worker
-// threads; no-cache makes a rebuilt page load at once.
-void servePage(httplib::Server& server, const std::filesystem::path& root) {
-  server.Get(R"(/.*)", [root](const httplib::Request& req, httplib::Response& res) {
-    const std::optional<std::filesystem::path> file = webRootFile(root, req.path);
-    sky::files::FileRead read;
-    if (file) read = sky::files::readRegular(*file, kMaxPageFile);
-    if (!read.ok) {
-      res.status = 404;
-      res.set_content("not found\n", "text/plain");
-      return;
-    }
-    res.set_header("Cross-Origin-Opener-Policy", "same-origin");
-    res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
-    res.set_header("Cross-Origin-Resource-Policy", "same-origin");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(std::move(read.bytes), std::string(webContentType(*file)));
-  });
+// The time at "/time.php"; the probe page at "/" or, with a web root, the browser page's files.
+// Cross-origin isolation lets the page share memory with its worker threads; no-cache makes a
+// rebuilt page load at once. The target goes to webRootFile as sent: it decodes it once.
+HttpReply answer(const std::filesystem::path& root, const HttpRequest& request) {
+  const std::string path = request.path();
+  if (path == "/time.php") return text(formatTimeText(DateTime::deviceNow()), "text/plain");
+  if (root.empty() && path == "/") return text(kProbePage, "text/html");
+  const std::optional<std::filesystem::path> file = root.empty() ? std::nullopt : webRootFile(root, request.target);
+  if (!file) return text("not found\n", "text/plain", 404);
+  HttpReply r;
+  r.file = *file;
+  r.contentType = std::string(webContentType(*file));
+  r.headers = {{"Cross-Origin-Opener-Policy", "same-origin"},
+               {"Cross-Origin-Embedder-Policy", "require-corp"},
+               {"Cross-Origin-Resource-Policy", "same-origin"},
+               {"X-Content-Type-Options", "nosniff"},
+               {"Cache-Control", "no-cache"}};
+  return r;
 }
 
 }  // namespace
@@ -116,35 +57,16 @@ bool LocalService::start(int port) {
     sky::log::error(sky::str("local service: bad port ", port));
     return false;
   }
-  auto server = std::make_unique<httplib::Server>();
-  // One request per connection, so idle keep-alive connections hold no worker thread.
-  server->set_keep_alive_max_count(1);
-  server->set_keep_alive_timeout(kIdleSeconds);
-  server->set_read_timeout(kIdleSeconds, 0);
-  server->set_write_timeout(kIdleSeconds, 0);
-  server->new_task_queue = [] { return new BoundedPool(kWorkers); };
-  // Address reuse only: the library's default also shares the port with another listener,
-  // which would hide a busy port.
-  server->set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  if (webRoot_.empty())
-    server->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kProbePage, "text/html"); });
-  server->Get("/time.php", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(formatTimeText(DateTime::deviceNow()), "text/plain");
-  });
-  if (!webRoot_.empty()) servePage(*server, webRoot_);
-  int bound = port == 0 ? server->bind_to_any_port("127.0.0.1") : (server->bind_to_port("127.0.0.1", port) ? port : -1);
+  auto server = std::make_unique<HttpServer>([root = webRoot_](const HttpRequest& r) { return answer(root, r); });
+  std::string why;
+  const int bound = server->listen(port, &why);
   if (bound <= 0) {
-    sky::log::error(sky::str("local service: cannot listen on 127.0.0.1:", port));
+    sky::log::error(sky::str("local service: cannot listen on 127.0.0.1:", port, " (", why, ")"));
     return false;
   }
   port_ = bound;
   server_ = std::move(server);
-  thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
-  // stop() only takes effect once the server loop runs, so wait for it (briefly).
-  for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  thread_ = std::thread([s = server_.get()] { s->run(); });
   sky::log::info(sky::str("local service on ", url("/")));
   return true;
 }
@@ -157,12 +79,12 @@ void LocalService::stop() {
   port_ = 0;
 }
 
-bool LocalService::running() const { return server_ && server_->is_running(); }
+bool LocalService::running() const { return server_ && server_->running(); }
 
 std::string LocalService::url(const std::string& path) const { return sky::str("http://127.0.0.1:", port_, path); }
 
 int serveLocalUntilSignalled(int port, const std::filesystem::path& webRoot) {
-  // Block the signals first, so the server's threads inherit the mask and sigwait gets them.
+  // Block the signals first, so the server's thread inherits the mask and sigwait gets them.
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
@@ -172,7 +94,7 @@ int serveLocalUntilSignalled(int port, const std::filesystem::path& webRoot) {
   if (!webRoot.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(webRoot, ec)) {
-      sky::log::error(sky::str("local service: the web root ", webRoot.string(), " is not a folder"));
+      sky::log::error(sky::str("local service: the web root ", sky::log::outside(webRoot.string(), 300), " is not a folder"));
       return 1;
     }
     service.setWebRoot(webRoot);

@@ -10,11 +10,9 @@
 #include <string>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
-
 namespace services {
+
+class HttpServer;
 
 class LocalService {
  public:
@@ -34,7 +32,7 @@ class LocalService {
   std::string url(const std::string& path) const;
 
  private:
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<HttpServer> server_;
   std::thread thread_;
   int port_ = 0;
   std::filesystem::path webRoot_;

@@ -24,7 +24,8 @@ struct ServiceSettings {
 // that value keeps base.
 ServiceSettings loadServiceSettings(const std::filesystem::path& dataDir, const ServiceSettings& base = {});
 
-// An http:// or https:// address of sensible length without spaces or control characters.
+// An http:// or https:// address of sensible length in printable ASCII without spaces, whose host is
+// a name, an IPv4 address or a bracketed IPv6 address, with a port from 1 to 65535 if any.
 bool isServiceAddress(std::string_view url);
 
 // Everything the command line may say about the plug-in layer.

@@ -6,12 +6,11 @@
 #include "engine/log/log.h"
 #include "services/local_service.h"
 
-// The native service's server type, never built here; LocalService's pointer to it stays empty.
-namespace httplib {
-class Server {};
-}  // namespace httplib
-
 namespace services {
+
+// The native service's server type, never built here; LocalService's pointer to it stays empty.
+class HttpServer {};
+
 namespace {
 
 EM_JS(int, pagePort, (), {

@@ -84,6 +84,7 @@ TEST(AdnetSettings, AFifoOrADeepDocumentKeepsTheBase) {
   EXPECT_EQ(adnet::loadSettings(dir / "adnet.json", base).fill, 0.25);  // returns at once
   EXPECT_TRUE(cap.contains("not a regular file"));
   EXPECT_EQ(adnet::parseSettings(std::string(100000, '[') + std::string(100000, ']'), base).fill, 0.25);
+  EXPECT_TRUE(cap.contains("nests deeper than 64 levels"));  // not "not a JSON object"
   EXPECT_EQ(cap.errorCount(), 2);
   std::filesystem::remove_all(dir);
 }

@@ -66,6 +66,29 @@ done <<'EOF_BAD'
 --ad-reward skip
 EOF_BAD
 check bad-joined    2 '--frames.*"-5"'           -- "$bin" --frames=-5
+# Addresses that no request could reach are refused at once, not when the game first asks.
+for url in 'http://[::1' 'http://127.0.0.1:0/' 'http://127.0.0.1:99999/time.php' $'http://\xff/'; do
+  check "bad-address=$url" 2 "bad value for --time-url" -- "$bin" --time-url "$url" --headless --frames 1 --data-dir "$data/run"
+done
+# A refused value is printed escaped and cut: one line, whatever it holds.
+out="$("$bin" --probe-url $'http://\xff\nerror: forged' 2>&1)"
+code=$?
+checks=$((checks + 1))
+if [ "$code" = 2 ] && [ "$(wc -l <<<"$out")" = 1 ] && grep -qF 'http://\xff\nerror: forged' <<<"$out"; then
+  echo "ok   escaped-value"
+else
+  echo "FAIL escaped-value: exit $code, output: $out" | head -c 600; echo
+  fails=$((fails + 1))
+fi
+long="http://$(head -c 100000 /dev/zero | tr '\0' x):0/"
+out="$("$bin" --time-url "$long" 2>&1)"
+code=$?
+checks=$((checks + 1))
+if [ "$code" = 2 ] && [ "${#out}" -lt 600 ] && grep -q "more bytes" <<<"$out"; then
+  echo "ok   long-value-cut"
+else
+  echo "FAIL long-value-cut: exit $code, ${#out} characters" ; fails=$((fails + 1))
+fi
 check data-dir-once 2 "^skydisc: cannot use the data folder [^:]*/file/sub: [^/]*$" -- \
   "$bin" --headless --frames 1 --data-dir "$data/file/sub"
 
