@@ -165,6 +165,11 @@ class SqlitePrefs final : public detail::CachedPrefs {
     if (open(problem, true)) {
       log::error(str("prefs: ", log::path(file_), " opened with its index in memory (", first, noRoom ? "; the disk is full" : "",
                      "); the saved values are read and changes are written once they can be"));
+      // The player hears it before play, as when the store cannot open at all.
+      if (noRoom) {
+        notice_ = "Progress cannot be saved: the disk is full";
+        noticeGiven_ = true;
+      }
       return true;
     }
     close();
@@ -221,7 +226,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
       sqlite3_bind_text(s, 3, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) lastFailure_ = sqlite3_extended_errcode(db_);
+    if (rc != SQLITE_DONE) lastFailure_ = outOfRoom(db_, sqlite3_extended_errcode(db_)) ? SQLITE_FULL : rc;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return rc == SQLITE_DONE;
@@ -266,7 +271,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     int rc = sqlite3_step(s);
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (!ok) {
-      lastFailure_ = sqlite3_extended_errcode(db_);
+      lastFailure_ = outOfRoom(db_, sqlite3_extended_errcode(db_)) ? SQLITE_FULL : rc;
       log::error(str("prefs: could not ", what, ": ", sqlite3_errmsg(db_)));
     }
     sqlite3_reset(s);
@@ -417,7 +422,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
   bool busy_ = false;     // the last failure was another program's lock
   bool ioFailed_ = false; // the last failure was reading or writing the disk
   bool noRoom_ = false;   // the last failure was a full disk (or a quota or file-size limit)
-  int lastFailure_ = SQLITE_OK;  // the code of the last failed write (a rollback after it succeeds)
+  int lastFailure_ = SQLITE_OK;  // the last failed write: SQLITE_FULL for any lack of room, else its code
   std::set<std::string, std::less<>> unsaved_;    // values whose write failed, written again later
   std::set<std::string, std::less<>> batchKeys_;  // keys set in the open batch
   std::string notice_;
