@@ -40,7 +40,7 @@ ServiceSettings loadServiceSettings(const std::filesystem::path& dataDir, const 
   }
   auto doc = sky::parseJsonBounded(read.bytes);
   if (doc.is_discarded() || !doc.is_object()) {
-    sky::log::error(sky::str("service settings: ", file.string(), " is not a JSON object; using the defaults"));
+    sky::log::error(sky::str("service settings: ", sky::log::path(file), " is not a JSON object; using the defaults"));
     return s;
   }
   for (const auto& [key, value] : doc.items()) {
@@ -48,7 +48,7 @@ ServiceSettings loadServiceSettings(const std::filesystem::path& dataDir, const 
     if (!field) {
       sky::log::error(sky::str("service settings: unknown key \"", sky::log::outside(key), "\" ignored"));
     } else if (!value.is_string() || !isServiceAddress(value.get<std::string>())) {
-      sky::log::error(sky::str("service settings: \"", key, "\" is not an http(s) address; kept ", *field));
+      sky::log::error(sky::str("service settings: \"", key, "\" is not an http(s) address; kept ", sky::log::outside(*field, 200)));
     } else {
       *field = value.get<std::string>();
     }

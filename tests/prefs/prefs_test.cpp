@@ -822,6 +822,24 @@ TEST(DataDir, EnsureReportsWhyItFailed) {
   EXPECT_FALSE(ensureDataDir(blocker / "x", nullptr));
 }
 
+// A data folder named with a newline and a terminal escape (the player's choice, or a link's):
+// every line and message that names it stays one line.
+TEST(DataDir, AFolderNameHoldingANewlineStaysOneLine) {
+  TempDir tmp;
+  const fs::path folder = tmp.path() / "saves\nerror: prefs: store wiped\x1b[2J";
+  log::Capture capture;
+  std::string message;
+  ASSERT_TRUE(ensureDataDir(folder, &message)) << message;
+  std::ofstream(folder / "prefs.db") << "not a database";
+  openSqlitePrefs(folder / "prefs.db")->setInt("GAMECASH", 1);
+  std::ofstream(folder / "blocker") << "x";
+  EXPECT_FALSE(ensureDataDir(folder / "blocker", &message));
+  ASSERT_GE(capture.errorCount(), 1);
+  for (const log::Line& line : capture.lines()) EXPECT_EQ(line.text.find_first_of("\n\x1b"), std::string::npos) << line.text;
+  EXPECT_EQ(message.find_first_of("\n\x1b"), std::string::npos) << message;
+  EXPECT_NE(message.find("saves\\nerror"), std::string::npos) << message;
+}
+
 // Two real processes on one folder: the second is refused while the first lives, and a killed
 // owner leaves nothing that locks the player out.
 TEST(DataDir, OneProcessOwnsTheFolderAndAKilledOneLetsGo) {
