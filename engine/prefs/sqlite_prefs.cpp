@@ -65,6 +65,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
   SqlitePrefs(fs::path file, std::chrono::milliseconds busyWait) : file_(std::move(file)), busyWait_(busyWait) {
     detail::moveAsideWhatIsNotAFile(file_);
     const fs::path refused = refuseIfOversized();
+    const bool wasNew = detail::storeBytes(file_) == 0;
     std::string problem;
     bool opened = openTrying(&problem);
     if (!opened && damaged_) {
@@ -76,7 +77,10 @@ class SqlitePrefs final : public detail::CachedPrefs {
       opened = open(&problem, false);
       if (!opened) close();
     }
-    if (!opened) cannotOpen(problem);
+    if (!opened) {
+      reopenLater_ = wasNew && ioFailed_ && !busy_ && !damaged_;
+      cannotOpen(problem);
+    }
     if (!refused.empty()) recoverFrom(refused);
   }
 
@@ -102,6 +106,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     // A batch whose transaction could not start (or was rolled back) writes at its commit.
     if (!db_ || (inBatch() && !batchOpen_)) {
       unsaved_.emplace(key);
+      if (!db_ && reopenLater_ && !inBatch()) reopen();
       return;
     }
     if (upsert(key, value)) {
@@ -129,7 +134,10 @@ class SqlitePrefs final : public detail::CachedPrefs {
   }
 
   void onCommit() override {
-    if (!db_) return;
+    if (!db_) {
+      if (reopenLater_) reopen();
+      return;
+    }
     if (batchOpen_) {
       batchOpen_ = false;
       if (exec(commit_.stmt, "commit a batch")) {
@@ -180,10 +188,35 @@ class SqlitePrefs final : public detail::CachedPrefs {
 
   void cannotOpen(const std::string& problem) {
     log::error(str("prefs: cannot open ", log::path(file_), " (", problem, noRoom_ ? "; the disk is full" : "",
-                   "); this run plays from an empty store in memory and saves nothing"));
+                   reopenLater_ ? "); this run plays from memory and saves its values once the new store opens"
+                                : "); this run plays from an empty store in memory and saves nothing"));
     notice_ = noRoom_ ? "Progress cannot be saved: the disk is full"
                       : "Progress cannot be saved: the save file is in use or cannot be opened";
     noticeGiven_ = true;
+  }
+
+  // A store that was new when it could not be made (a full disk) is tried again at each change:
+  // nothing saved is in it to lose, and once it opens this run's values are all written.
+  void reopen() {
+    detail::CachedPrefs::Values played = copyCache();
+    std::string problem;
+    bool ok = open(&problem, false);
+    if (!ok && ioFailed_ && !damaged_) {
+      close();
+      ok = open(&problem, true);
+    }
+    if (ok && loadedRows_ == 0) {
+      restoreCache(std::move(played));
+      reopenLater_ = false;
+      log::info(str("prefs: opened ", log::path(file_), " now that it can be made; writing this run's values"));
+      if (!saveUnsaved()) writeFailed();
+      return;
+    }
+    // Values in it now were not written by this run: leave the file alone for the rest of it.
+    if (ok) log::error(str("prefs: ", log::path(file_), " holds values this run did not write; it keeps playing from memory"));
+    reopenLater_ = ok ? false : !damaged_;
+    close();
+    restoreCache(std::move(played));
   }
 
   // A store far larger than the game writes is moved aside before anything reads it; returns its
@@ -209,7 +242,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
       log::info(str("prefs: recovered ", r.values.size(), " values of the ", r.rowsRead, " rows in ", log::path(aside)));
     else
       log::error(str("prefs: recovered nothing from ", log::path(aside), ": ", r.stoppedBecause));
-    if (db_ && !unsaved_.empty() && !saveUnsaved()) writeFailed();
+    if (db_ && !unsaved_.empty() && !saveUnsaved("recovered values")) writeFailed();
   }
 
   bool upsert(std::string_view key, const detail::PrefValue& value) {
@@ -233,7 +266,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
   }
 
   // Writes every value whose write failed, as one transaction. True when they are all saved.
-  bool saveUnsaved() {
+  bool saveUnsaved(const char* what = "values that had failed to save") {
     if (!exec(begin_.stmt, "begin writing the unsaved values")) return false;
     for (const std::string& key : unsaved_) {
       const detail::PrefValue* value = cached(key);
@@ -247,7 +280,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
       return false;
     }
     storageWritten();
-    log::info(str("prefs: saved ", unsaved_.size(), " values that had failed to save"));
+    log::info(str("prefs: saved ", unsaved_.size(), " ", what));
     unsaved_.clear();
     return true;
   }
@@ -351,6 +384,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
         !prepare("COMMIT", commit_, problem) || !prepare("ROLLBACK", rollback_, problem))
       return false;
     // Load the cache.
+    loadedRows_ = 0;
     Statement st;
     if (!prepare("SELECT key, kind, value FROM prefs", st, problem)) return false;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
@@ -364,8 +398,10 @@ class SqlitePrefs final : public detail::CachedPrefs {
           continue;
         }
         load(std::move(key), detail::PrefValue(static_cast<int>(v)));
+        ++loadedRows_;
       } else if (kind == "string") {
         load(std::move(key), detail::PrefValue(columnBytes(st.stmt, 2)));
+        ++loadedRows_;
       } else {
         log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", log::path(file_), ": unknown kind \"",
                        log::outside(kind), "\""));
@@ -428,6 +464,8 @@ class SqlitePrefs final : public detail::CachedPrefs {
   std::string notice_;
   bool noticeGiven_ = false;
   bool checked_ = false;  // quick_check passed on the open database
+  bool reopenLater_ = false;  // a new store that could not be made: tried again at each change
+  int loadedRows_ = 0;        // values read by the last open
   bool batchOpen_ = false;
   Statement upsert_, begin_, commit_, rollback_;
 };

@@ -663,6 +663,37 @@ TEST_F(SqlitePrefsTest, AStartWithNoRoomForTheIndexReadsTheSaveAndWritesWhenTher
   EXPECT_EQ(again->getInt("SOUNDSTATUS"), 1);
 }
 
+// A first start on a disk with no room for even a new store: the run plays from memory, and what
+// it played is saved once the store can be made.
+TEST_F(SqlitePrefsTest, ANewStoreThatCannotBeMadeIsMadeOnceThereIsRoom) {
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  log::Capture capture;
+  auto store = openSqlitePrefs(file());
+  {
+    PrefBatch batch(*store);
+    store->setInt("FirstRun", 0);
+    store->setInt("GAMECASH", 250);
+  }
+  store->setInt("levelscompleted", 2);
+  EXPECT_NE(store->takeNotice(), "");
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(capture.contains("cannot open")) << "no error line";
+  store->setInt("SOUNDSTATUS", 1);  // room again
+  EXPECT_TRUE(capture.contains("now that it can be made"));
+  store.reset();
+  auto again = openSqlitePrefs(file());
+  EXPECT_EQ(again->getInt("FirstRun", 1), 0);
+  EXPECT_EQ(again->getInt("GAMECASH"), 250);
+  EXPECT_EQ(again->getInt("levelscompleted"), 2);
+  EXPECT_EQ(again->getInt("SOUNDSTATUS"), 1);
+}
+
 // A 1 MB file system of its own (tmpfs; needs root, as in CI, and is skipped elsewhere).
 class SmallDisk {
  public:
