@@ -171,7 +171,8 @@ class SqlitePrefs final : public detail::CachedPrefs {
     const bool noRoom = noRoom_;
     const std::string first = *problem;
     if (open(problem, true)) {
-      log::error(str("prefs: ", log::path(file_), " opened with its index in memory (", first, noRoom ? "; the disk is full" : "",
+      log::error(str("prefs: ", log::path(file_), " opened with its index in memory (", first,
+                     noRoom ? "; the disk is full" : "",
                      "); the saved values are read and changes are written once they can be"));
       // The player hears it before play, as when the store cannot open at all.
       if (noRoom) {
@@ -213,7 +214,9 @@ class SqlitePrefs final : public detail::CachedPrefs {
       return;
     }
     // Values in it now were not written by this run: leave the file alone for the rest of it.
-    if (ok) log::error(str("prefs: ", log::path(file_), " holds values this run did not write; it keeps playing from memory"));
+    if (ok)
+      log::error(str("prefs: ", log::path(file_), " holds values this run did not write;",
+                     " it keeps playing from memory"));
     reopenLater_ = ok ? false : !damaged_;
     close();
     restoreCache(std::move(played));
@@ -239,7 +242,8 @@ class SqlitePrefs final : public detail::CachedPrefs {
       load(std::move(key), std::move(value));
     }
     if (r.stoppedBecause.empty())
-      log::info(str("prefs: recovered ", r.values.size(), " values of the ", r.rowsRead, " rows in ", log::path(aside)));
+      log::info(
+          str("prefs: recovered ", r.values.size(), " values of the ", r.rowsRead, " rows in ", log::path(aside)));
     else
       log::error(str("prefs: recovered nothing from ", log::path(aside), ": ", r.stoppedBecause));
     if (db_ && !unsaved_.empty() && !saveUnsaved("recovered values")) writeFailed();
@@ -394,7 +398,8 @@ class SqlitePrefs final : public detail::CachedPrefs {
         // Only a whole number that fits 32 bits: SQLite would silently cut a wider one or read text as 0.
         const sqlite3_int64 v = sqlite3_column_int64(st.stmt, 2);
         if (sqlite3_column_type(st.stmt, 2) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
-          log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", log::path(file_), ": not a 32-bit integer"));
+          log::error(
+              str("prefs: ignoring \"", log::outside(key), "\" in ", log::path(file_), ": not a 32-bit integer"));
           continue;
         }
         load(std::move(key), detail::PrefValue(static_cast<int>(v)));

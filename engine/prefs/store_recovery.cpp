@@ -50,8 +50,8 @@ Recovered recoverValues(const std::filesystem::path& file) {
       c.db, kStepsPerCall, [](void* n) { return ++*static_cast<int*>(n) > kWorkCalls ? 1 : 0; }, &calls);
   auto stop = [&](std::string why) {
     if (!out.stoppedBecause.empty()) return;
-    out.stoppedBecause = (sqlite3_errcode(c.db) & 0xFF) == SQLITE_INTERRUPT ? "reading it took more work than a start allows"
-                                                                            : std::move(why);
+    const bool interrupted = (sqlite3_errcode(c.db) & 0xFF) == SQLITE_INTERRUPT;
+    out.stoppedBecause = interrupted ? "reading it took more work than a start allows" : std::move(why);
   };
 
   // First the keys, kinds and whole numbers: typeof() reads nothing of a value, so a huge text
