@@ -194,7 +194,7 @@ std::optional<ZoneSetup> zoneFromJson(const content_json::Reader& r, const nlohm
     else if (type == "GoUpToPlayer")
       o.type = EnemyType::GoUpToPlayer;
     else {
-      r.bad(where, sky::str("has the unknown opponent type \"", type, "\""));
+      r.bad(where, sky::str("has the unknown opponent type \"", sky::log::outside(type), "\""));
       return std::nullopt;
     }
     strict.number(oj, "x", o.at.x, -10.0f, 10.0f);
@@ -285,7 +285,7 @@ LevelData parseLevels(const std::string& text, const std::string& origin) {
 LevelData loadLevels(const std::filesystem::path& file) {
   auto text = content_json::readDocumentText(file);
   if (!text) return LevelData::defaults();
-  return parseLevels(*text, file.string());
+  return parseLevels(*text, sky::log::path(file));
 }
 
 std::string levelsToJson(const LevelData& data) {

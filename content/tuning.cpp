@@ -1,6 +1,7 @@
 #include "content/tuning.h"
 
 #include "content/json_fields.h"
+#include "engine/log/log.h"
 
 std::vector<std::string> Tuning::defaultTeamNames() {
   return {"Red Comets",     "Blue Harriers",   "Storm Riders",    "Golden Eagles",  "Night Owls",
@@ -80,5 +81,5 @@ Tuning parseTuning(const std::string& text, const std::string& origin) {
 Tuning loadTuning(const std::filesystem::path& file) {
   auto text = content_json::readDocumentText(file);
   if (!text) return Tuning{};
-  return parseTuning(*text, file.string());
+  return parseTuning(*text, sky::log::path(file));
 }

@@ -13,6 +13,7 @@ namespace {
 using namespace std::chrono;
 
 constexpr int kMaxYear = 9999;
+constexpr std::size_t kMaxTimeText = 64;
 
 bool validDate(int y, int m, int d) {
   // std::chrono::day keeps only 0..255, so a larger day must be refused before it is made.
@@ -101,6 +102,8 @@ std::optional<DateTime> parseTimeText(std::string_view text, std::string* why) {
     if (why) *why = reason;
     return std::nullopt;
   };
+  // The longest text of six numbers is 59 bytes: room for a newline around it, no more.
+  if (text.size() > kMaxTimeText) return refuse("the time text is longer than 64 bytes");
   auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return refuse("the time text is empty");
   text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);

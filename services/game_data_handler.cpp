@@ -54,7 +54,7 @@ std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
   std::optional<sky::GameDataRecord> record;
   if (bytes) record = sky::readGameData(*bytes, &why);
   if (!record) {
-    if (bytes || why != "there is no file") sky::log::error(sky::str("local data file ", filepath, " refused: ", sky::log::outside(why)));
+    if (bytes || why != "there is no file") sky::log::error(sky::str("local data file ", sky::log::path(filepath), " refused: ", sky::log::outside(why)));
     return {};
   }
   ::GameData data;

@@ -152,7 +152,8 @@ sky::Routine PluginManager::HitServer() {
     currentDateTime = DateTime::deviceNow();
   } else {
     const std::string text = request->text();
-    if (services::parseTimeText(text)) sky::log::info(sky::str("server time: ", text, " from ", address));
+    if (auto t = services::parseTimeText(text))
+      sky::log::info(sky::str("server time: ", services::formatTimeText(*t), " from ", sky::log::outside(address, 200)));
     currentDateTime = StringToDateTime(text);  // an unreadable answer logs and gives the device clock
   }
 }

@@ -78,7 +78,7 @@ ServiceSettings loadServiceSettings(const std::filesystem::path& dataDir, const 
     sky::log::error(sky::str("service settings: ", read.error, "; using the defaults"));
     return s;
   }
-  const std::string where = sky::log::outside(file.string(), 300);
+  const std::string where = sky::log::path(file);
   if (!sky::jsonDepthWithin(read.bytes)) {
     sky::log::error(sky::str("service settings: ", where, " nests deeper than ", sky::kMaxJsonDepth,
                              " levels; using the defaults"));

@@ -20,7 +20,7 @@ std::string reason(int err) { return std::error_code(err, std::generic_category(
 FileRead readRegular(const std::filesystem::path& file, std::size_t maxBytes) {
   FileRead r;
   auto fail = [&](std::string why) {
-    r.error = str(file.string(), ": ", why);
+    r.error = str(log::path(file), ": ", why);
     return r;
   };
   // Non-blocking only for the open itself: opening a FIFO for reading would wait for a writer.

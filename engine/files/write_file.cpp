@@ -34,7 +34,7 @@ bool replaceWhole(const std::filesystem::path& file, std::span<const uint8_t> by
   // mkostemp opens with O_CREAT | O_EXCL under a fresh random name: nothing already there is used.
   std::string temp = file.string() + ".tmp.XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(str("cannot make a temporary file beside ", file.string()), errno);
+  if (fd < 0) return fail(str("cannot make a temporary file beside ", log::path(file)), errno);
   const bool written = writeAll(fd, bytes);
   int err = errno;
   const bool flushed = written && fsync(fd) == 0;
@@ -42,12 +42,12 @@ bool replaceWhole(const std::filesystem::path& file, std::span<const uint8_t> by
   if (close(fd) != 0 && flushed) err = errno;
   if (!written || !flushed) {
     unlink(temp.c_str());
-    return fail(str("cannot write ", temp), err);
+    return fail(str("cannot write ", log::path(temp)), err);
   }
   if (rename(temp.c_str(), file.c_str()) != 0) {
     err = errno;
     unlink(temp.c_str());
-    return fail(str("cannot replace ", file.string()), err);
+    return fail(str("cannot replace ", log::path(file)), err);
   }
   // The rename itself is only on the disk once the folder is flushed.
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");

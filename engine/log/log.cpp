@@ -51,6 +51,8 @@ std::string outside(std::string_view text, std::size_t maxBytes) {
   return out;
 }
 
+std::string path(const std::filesystem::path& p) { return outside(p.native(), 256); }
+
 void info(std::string_view text) { write(false, text); }
 void error(std::string_view text) { write(true, text); }
 

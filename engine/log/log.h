@@ -1,6 +1,7 @@
 // The game's log: free-text info and error lines, written to stderr and readable by tests.
 #pragma once
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ namespace log {
 // escape (\n, \t, \xHH, \\), so it cannot start a new line or drive a terminal, and only its
 // first maxBytes bytes are kept (the rest is counted).
 std::string outside(std::string_view text, std::size_t maxBytes = 120);
+// A file or folder name, which the player or a link may have chosen, made safe the same way and
+// cut at 256 bytes.
+std::string path(const std::filesystem::path& p);
 
 struct Line {
   bool error = false;

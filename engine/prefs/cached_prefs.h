@@ -52,6 +52,9 @@ class CachedPrefs : public PrefStore {
   // Fills the cache (at open, before any call).
   void load(std::string key, PrefValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
   void clearCache() { values_.clear(); }
+  using Values = std::map<std::string, PrefValue, std::less<>>;
+  Values copyCache() const { return values_; }
+  void restoreCache(Values values) { values_ = std::move(values); }
   const PrefValue* cached(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
@@ -68,7 +71,7 @@ class CachedPrefs : public PrefStore {
     onSet(key, it->second);
   }
 
-  std::map<std::string, PrefValue, std::less<>> values_;
+  Values values_;
   int depth_ = 0;
 };
 

@@ -26,7 +26,7 @@ std::filesystem::path defaultDataDir() {
 bool ensureDataDir(const std::filesystem::path& dir, std::string* message) {
   namespace fs = std::filesystem;
   auto fail = [&](std::string_view reason) {
-    if (message) *message = str("cannot use the data folder ", dir.string(), ": ", reason);
+    if (message) *message = str("cannot use the data folder ", log::path(dir), ": ", reason);
     return false;
   };
   std::error_code ec;
@@ -42,7 +42,7 @@ bool ensureDataDir(const std::filesystem::path& dir, std::string* message) {
 std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::filesystem::path& dir, std::string* message) {
   const std::filesystem::path file = dir / "skydisc.lock";
   auto fail = [&](std::string_view reason) {
-    if (message) *message = str("cannot use the data folder ", dir.string(), ": ", reason);
+    if (message) *message = str("cannot use the data folder ", log::path(dir), ": ", reason);
     return nullptr;
   };
   // The file only carries the lock: it stays behind harmlessly, and a link there is refused.

@@ -58,11 +58,19 @@ std::unique_ptr<PrefStore> openMemoryPrefs();
 // Opens (creating if needed) the SQLite store at file; its folder must exist (ensureDataDir).
 // WAL journal with synchronous=NORMAL: a committed set survives a crash of the process. The log
 // is checkpointed often and cut back to a small size, so a nearly full disk still takes writes.
+// The store and its -wal and -shm must be regular files in the folder: a link (never followed),
+// a folder or a FIFO in their place is renamed aside (its name + "." + a time stamp +
+// ".damaged") with an error line, and regular files beside it stay.
 // A file that is not a database, is damaged or holds objects the game did not make (triggers,
-// views, other tables or indexes) is renamed aside (its name + "." + a time stamp + ".damaged",
-// with its -wal and -shm files beside it), an error line is logged and a fresh store is used.
+// views, other tables or indexes, a prefs table defined otherwise) is renamed aside the same way
+// (with its -wal and -shm files beside it), an error line is logged and a fresh store is used.
+// A store (with its -wal) over 16 MB, far more than the game writes, is renamed aside before it
+// is read; its values go into the fresh store when its table can be read through within bounds
+// (a few thousand short rows; a value over 64 KB is skipped unread), otherwise none do.
 // A zero-byte file is a fresh database. A store locked by another program is waited for
-// (busyWait per try, a few tries); when no database can be opened at all, an error is logged,
+// (busyWait per try, a few tries). On a disk with no room for SQLite's index file the index is
+// kept in memory: the saved values are read, takeNotice says the disk is full, and writes are
+// kept until there is room. When no database can be opened at all, an error is logged,
 // takeNotice tells the player, and this run plays from an empty store held in memory.
 // A write that fails (disk full, busy) is logged, its value stays readable, and it is written
 // again with the next write that succeeds (a full disk is checkpointed and retried at once).

@@ -1,16 +1,18 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
-#include <ctime>
-#include <system_error>
 
 #include "engine/log/log.h"
 #include "engine/prefs/cached_prefs.h"
 #include "engine/prefs/storage_hook.h"
+#include "engine/prefs/store_files.h"
+#include "engine/prefs/store_recovery.h"
 
 namespace sky {
 namespace {
@@ -18,13 +20,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // One table; kind says which of the two value types the row holds. Keys and values are always
-// bound as parameters.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
-    " value NOT NULL"
-    ") WITHOUT ROWID";
+// bound as parameters. SQLite keeps the definition as "CREATE TABLE " and the text after the
+// name: a table defined in any other way (another column, a constraint) is not the game's.
+#define SKY_PREFS_TABLE                                     \
+  "prefs ("                                                 \
+  " key TEXT PRIMARY KEY NOT NULL,"                         \
+  " kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"  \
+  " value NOT NULL"                                         \
+  ") WITHOUT ROWID"
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS " SKY_PREFS_TABLE;
+constexpr std::string_view kOurTable = "CREATE TABLE " SKY_PREFS_TABLE;
+#undef SKY_PREFS_TABLE
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -34,18 +40,6 @@ struct Statement {
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
-std::string timeStamp() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t t = system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return str(buf, ".", ms / 100, (ms / 10) % 10, ms % 10);
-}
-
 // The write-ahead log is checkpointed every kCheckpointPages pages and cut back to
 // kJournalLimit bytes afterwards: it never grows to fill a small disk.
 constexpr int kCheckpointPages = 64;
@@ -53,36 +47,46 @@ constexpr int kJournalLimit = 256 * 1024;
 constexpr int kOpenTries = 3;
 // Writes during play wait at most this long for another program's lock (the frame waits too).
 constexpr std::chrono::milliseconds kWriteBusyWait{500};
+// The game's store stays within some kilobytes and its log within kJournalLimit and a few pages:
+// a store (with its log) past this bound is not one the game wrote, and opening it would read
+// all of it (the damage check, the values).
+constexpr std::uintmax_t kMaxStoreBytes = 16u * 1024 * 1024;
+
+// True when the failed call ran out of room: a full disk, a quota, a file-size limit.
+bool outOfRoom(sqlite3* db, int rc) {
+  if ((rc & 0xFF) == SQLITE_FULL) return true;
+  if ((rc & 0xFF) != SQLITE_IOERR || !db) return false;
+  const int err = sqlite3_system_errno(db);
+  return err == ENOSPC || err == EDQUOT || err == EFBIG;
+}
 
 class SqlitePrefs final : public detail::CachedPrefs {
  public:
   SqlitePrefs(fs::path file, std::chrono::milliseconds busyWait) : file_(std::move(file)), busyWait_(busyWait) {
+    detail::moveAsideWhatIsNotAFile(file_);
+    const fs::path refused = refuseIfOversized();
+    const bool wasNew = detail::storeBytes(file_) == 0;
     std::string problem;
-    for (int attempt = 1; attempt <= kOpenTries; ++attempt) {
-      if (open(&problem)) return;
-      close();
+    bool opened = openTrying(&problem);
+    if (!opened && damaged_) {
+      fs::path aside = detail::moveStoreAside(file_);
+      log::error(str("prefs: ", log::path(file_), " is damaged (", problem, "); moved it to ", log::path(aside),
+                     " and started a fresh store"));
+      damaged_ = false;
       clearCache();
-      if (damaged_ || !busy_) break;  // only a lock held elsewhere is worth another try
-      log::info(str("prefs: ", file_.string(), " is busy (", problem, "); try ", attempt, " of ", kOpenTries));
+      opened = open(&problem, false);
+      if (!opened) close();
     }
-    if (!damaged_) {
-      cannotOpen(problem);
-      return;
-    }
-    fs::path aside = moveAside();
-    log::error(str("prefs: ", file_.string(), " is damaged (", problem, "); moved it to ", aside.string(),
-                   " and started a fresh store"));
-    damaged_ = false;
-    clearCache();
-    if (!open(&problem)) {
-      close();
+    if (!opened) {
+      reopenLater_ = wasNew && ioFailed_ && !busy_ && !damaged_;
       cannotOpen(problem);
     }
+    if (!refused.empty()) recoverFrom(refused);
   }
 
   ~SqlitePrefs() override {
     if (inBatch() && batchOpen_ && db_) {
-      log::error(str("prefs: ", file_.string(), " closed inside a batch; committing it"));
+      log::error(str("prefs: ", log::path(file_), " closed inside a batch; committing it"));
       if (!exec(commit_.stmt, "commit a batch")) {
         if (!sqlite3_get_autocommit(db_)) exec(rollback_.stmt, "roll back the batch");
         unsaved_.insert(batchKeys_.begin(), batchKeys_.end());
@@ -90,7 +94,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     }
     if (db_ && !unsaved_.empty()) saveUnsaved();
     if (db_ && !unsaved_.empty())
-      log::error(str("prefs: ", unsaved_.size(), " values could not be saved to ", file_.string()));
+      log::error(str("prefs: ", unsaved_.size(), " values could not be saved to ", log::path(file_)));
     close();
   }
 
@@ -102,6 +106,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     // A batch whose transaction could not start (or was rolled back) writes at its commit.
     if (!db_ || (inBatch() && !batchOpen_)) {
       unsaved_.emplace(key);
+      if (!db_ && reopenLater_ && !inBatch()) reopen();
       return;
     }
     if (upsert(key, value)) {
@@ -129,7 +134,10 @@ class SqlitePrefs final : public detail::CachedPrefs {
   }
 
   void onCommit() override {
-    if (!db_) return;
+    if (!db_) {
+      if (reopenLater_) reopen();
+      return;
+    }
     if (batchOpen_) {
       batchOpen_ = false;
       if (exec(commit_.stmt, "commit a batch")) {
@@ -147,11 +155,98 @@ class SqlitePrefs final : public detail::CachedPrefs {
   }
 
  private:
+  // Opens the store, waiting for another program's lock a few times. When only room on the disk
+  // is missing (SQLite's shared index beside the file cannot grow), the index is held in this
+  // process's memory instead: the saved values are read, and writes fail and are kept until
+  // there is room, as on a disk that fills during play.
+  bool openTrying(std::string* problem) {
+    for (int attempt = 1; attempt <= kOpenTries; ++attempt) {
+      if (open(problem, false)) return true;
+      close();
+      clearCache();
+      if (damaged_ || !busy_) break;  // only a lock held elsewhere is worth another try
+      log::info(str("prefs: ", log::path(file_), " is busy (", *problem, "); try ", attempt, " of ", kOpenTries));
+    }
+    if (damaged_ || busy_ || !ioFailed_) return false;
+    const bool noRoom = noRoom_;
+    const std::string first = *problem;
+    if (open(problem, true)) {
+      log::error(str("prefs: ", log::path(file_), " opened with its index in memory (", first,
+                     noRoom ? "; the disk is full" : "",
+                     "); the saved values are read and changes are written once they can be"));
+      // The player hears it before play, as when the store cannot open at all.
+      if (noRoom) {
+        notice_ = "Progress cannot be saved: the disk is full";
+        noticeGiven_ = true;
+      }
+      return true;
+    }
+    close();
+    clearCache();
+    noRoom_ = noRoom_ || noRoom;
+    return false;
+  }
+
   void cannotOpen(const std::string& problem) {
-    log::error(str("prefs: cannot open ", file_.string(), " (", problem,
-                   "); this run plays from an empty store in memory and saves nothing"));
-    notice_ = "Progress cannot be saved: the save file is in use or cannot be opened";
+    log::error(str("prefs: cannot open ", log::path(file_), " (", problem, noRoom_ ? "; the disk is full" : "",
+                   reopenLater_ ? "); this run plays from memory and saves its values once the new store opens"
+                                : "); this run plays from an empty store in memory and saves nothing"));
+    notice_ = noRoom_ ? "Progress cannot be saved: the disk is full"
+                      : "Progress cannot be saved: the save file is in use or cannot be opened";
     noticeGiven_ = true;
+  }
+
+  // A store that was new when it could not be made (a full disk) is tried again at each change:
+  // nothing saved is in it to lose, and once it opens this run's values are all written.
+  void reopen() {
+    detail::CachedPrefs::Values played = copyCache();
+    std::string problem;
+    bool ok = open(&problem, false);
+    if (!ok && ioFailed_ && !damaged_) {
+      close();
+      ok = open(&problem, true);
+    }
+    if (ok && loadedRows_ == 0) {
+      restoreCache(std::move(played));
+      reopenLater_ = false;
+      log::info(str("prefs: opened ", log::path(file_), " now that it can be made; writing this run's values"));
+      if (!saveUnsaved()) writeFailed();
+      return;
+    }
+    // Values in it now were not written by this run: leave the file alone for the rest of it.
+    if (ok)
+      log::error(str("prefs: ", log::path(file_), " holds values this run did not write;",
+                     " it keeps playing from memory"));
+    reopenLater_ = ok ? false : !damaged_;
+    close();
+    restoreCache(std::move(played));
+  }
+
+  // A store far larger than the game writes is moved aside before anything reads it; returns its
+  // new name (empty when the store is within the bound).
+  fs::path refuseIfOversized() {
+    const std::uintmax_t bytes = detail::storeBytes(file_);
+    if (bytes <= kMaxStoreBytes) return {};
+    fs::path aside = detail::moveStoreAside(file_);
+    log::error(str("prefs: ", log::path(file_), " holds ", bytes, " bytes, far more than the game writes (at most ",
+                   kMaxStoreBytes, " are opened); moved it to ", log::path(aside), " and started a fresh store"));
+    return aside;
+  }
+
+  // The game's values that can be read, within bounds, from a store refused for its size go into
+  // the fresh store as one transaction.
+  void recoverFrom(const fs::path& aside) {
+    detail::Recovered r = detail::recoverValues(aside);
+    for (auto& [key, value] : r.values) {
+      unsaved_.insert(key);
+      load(std::move(key), std::move(value));
+    }
+    if (r.stoppedBecause.empty())
+      log::info(
+          str("prefs: recovered ", r.values.size(), " values of the ", r.rowsRead, " rows in ", log::path(aside)));
+    else
+      log::error(str("prefs: recovered nothing from ", log::path(aside), ": ", r.stoppedBecause));
+    if (db_ && !unsaved_.empty() && !saveUnsaved("recovered values")) writeFailed();
   }
 
   bool upsert(std::string_view key, const detail::PrefValue& value) {
@@ -168,14 +263,14 @@ class SqlitePrefs final : public detail::CachedPrefs {
       sqlite3_bind_text(s, 3, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) lastFailure_ = sqlite3_extended_errcode(db_);
+    if (rc != SQLITE_DONE) lastFailure_ = outOfRoom(db_, sqlite3_extended_errcode(db_)) ? SQLITE_FULL : rc;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return rc == SQLITE_DONE;
   }
 
   // Writes every value whose write failed, as one transaction. True when they are all saved.
-  bool saveUnsaved() {
+  bool saveUnsaved(const char* what = "values that had failed to save") {
     if (!exec(begin_.stmt, "begin writing the unsaved values")) return false;
     for (const std::string& key : unsaved_) {
       const detail::PrefValue* value = cached(key);
@@ -189,7 +284,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
       return false;
     }
     storageWritten();
-    log::info(str("prefs: saved ", unsaved_.size(), " values that had failed to save"));
+    log::info(str("prefs: saved ", unsaved_.size(), " ", what));
     unsaved_.clear();
     return true;
   }
@@ -205,7 +300,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     if (noticeGiven_) return;
     noticeGiven_ = true;
     notice_ = full ? "Progress cannot be saved: the disk is full" : "Progress cannot be saved right now";
-    log::error(str("prefs: ", notice_, " (", file_.string(), "); will try again with the next change"));
+    log::error(str("prefs: ", notice_, " (", log::path(file_), "); will try again with the next change"));
   }
 
   bool exec(sqlite3_stmt* s, const char* what) {
@@ -213,7 +308,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
     int rc = sqlite3_step(s);
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (!ok) {
-      lastFailure_ = sqlite3_extended_errcode(db_);
+      lastFailure_ = outOfRoom(db_, sqlite3_extended_errcode(db_)) ? SQLITE_FULL : rc;
       log::error(str("prefs: could not ", what, ": ", sqlite3_errmsg(db_)));
     }
     sqlite3_reset(s);
@@ -229,6 +324,8 @@ class SqlitePrefs final : public detail::CachedPrefs {
         (primary == SQLITE_ERROR && checked_))
       damaged_ = true;
     busy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    ioFailed_ = primary == SQLITE_IOERR || primary == SQLITE_FULL;
+    noRoom_ = outOfRoom(db_, rc);
     *problem = str(step, ": ", db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     return false;
   }
@@ -246,11 +343,16 @@ class SqlitePrefs final : public detail::CachedPrefs {
     return check(rc, sql, problem);
   }
 
-  bool open(std::string* problem) {
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // indexInMemory: the write-ahead log's index lives in this process's memory rather than in the
+  // -shm file beside the store (exclusive locking: no other program reads the store meanwhile).
+  bool open(std::string* problem, bool indexInMemory) {
+    // NOFOLLOW: a link put in the store's place after the check is refused, never followed.
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     if (!check(rc, "open", problem)) return false;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
+    if (indexInMemory && !run("PRAGMA locking_mode=EXCLUSIVE", problem)) return false;
     // Damage check first: quick_check answers "ok" or lists what is wrong.
     {
       Statement st;
@@ -286,6 +388,7 @@ class SqlitePrefs final : public detail::CachedPrefs {
         !prepare("COMMIT", commit_, problem) || !prepare("ROLLBACK", rollback_, problem))
       return false;
     // Load the cache.
+    loadedRows_ = 0;
     Statement st;
     if (!prepare("SELECT key, kind, value FROM prefs", st, problem)) return false;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
@@ -295,14 +398,17 @@ class SqlitePrefs final : public detail::CachedPrefs {
         // Only a whole number that fits 32 bits: SQLite would silently cut a wider one or read text as 0.
         const sqlite3_int64 v = sqlite3_column_int64(st.stmt, 2);
         if (sqlite3_column_type(st.stmt, 2) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
-          log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", file_.string(), ": not a 32-bit integer"));
+          log::error(
+              str("prefs: ignoring \"", log::outside(key), "\" in ", log::path(file_), ": not a 32-bit integer"));
           continue;
         }
         load(std::move(key), detail::PrefValue(static_cast<int>(v)));
+        ++loadedRows_;
       } else if (kind == "string") {
         load(std::move(key), detail::PrefValue(columnBytes(st.stmt, 2)));
+        ++loadedRows_;
       } else {
-        log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", file_.string(), ": unknown kind \"",
+        log::error(str("prefs: ignoring \"", log::outside(key), "\" in ", log::path(file_), ": unknown kind \"",
                        log::outside(kind), "\""));
       }
     }
@@ -311,17 +417,24 @@ class SqlitePrefs final : public detail::CachedPrefs {
     return true;
   }
 
-  // Anything in the schema but our one table (a trigger, a view, another table or index) was put
-  // there by someone else and may change what our statements do: the store is not ours.
+  // Anything in the schema but our one table as the game defines it (a trigger, a view, another
+  // table or index, a prefs table with another column or constraint) was put there by someone
+  // else and may change what our statements do: the store is not ours.
   bool onlyOurObjects(std::string* problem) {
     Statement st;
-    if (!prepare("SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs')", st, problem))
-      return false;
-    int rc = sqlite3_step(st.stmt);
-    if (rc == SQLITE_ROW) {
+    if (!prepare("SELECT type, name, sql FROM sqlite_schema", st, problem)) return false;
+    int rc;
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+      const std::string type = columnBytes(st.stmt, 0), name = columnBytes(st.stmt, 1);
+      if (type == "table" && name == "prefs") {
+        const std::string sql = columnBytes(st.stmt, 2);
+        if (sql == kOurTable) continue;
+        damaged_ = true;
+        *problem = str("its prefs table is not the game's (\"", log::outside(sql), "\")");
+        return false;
+      }
       damaged_ = true;
-      *problem = str("it holds a ", columnBytes(st.stmt, 0), " the game did not make (\"",
-                     log::outside(columnBytes(st.stmt, 1)), "\")");
+      *problem = str("it holds a ", log::outside(type), " the game did not make (\"", log::outside(name), "\")");
       return false;
     }
     return check(rc, "reading the schema", problem);
@@ -343,37 +456,21 @@ class SqlitePrefs final : public detail::CachedPrefs {
     db_ = nullptr;
   }
 
-  // Renames the file (and its -wal and -shm files) to "<name>.<time stamp>.damaged".
-  fs::path moveAside() {
-    std::string base = file_.string() + "." + timeStamp();
-    fs::path aside = base + ".damaged";
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = str(base, "-", n, ".damaged");
-    fs::rename(file_, aside, ec);
-    if (ec) {
-      log::error(str("prefs: cannot move ", file_.string(), " aside (", ec.message(), "); removing it"));
-      fs::remove(file_, ec);
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-      fs::path side = file_.string() + suffix;
-      if (!fs::exists(side, ec)) continue;
-      fs::rename(side, aside.string() + suffix, ec);
-      if (ec) fs::remove(side, ec);
-    }
-    return aside;
-  }
-
   fs::path file_;
   std::chrono::milliseconds busyWait_;
   sqlite3* db_ = nullptr;
   bool damaged_ = false;
   bool busy_ = false;     // the last failure was another program's lock
-  int lastFailure_ = SQLITE_OK;  // the code of the last failed write (a rollback after it succeeds)
+  bool ioFailed_ = false; // the last failure was reading or writing the disk
+  bool noRoom_ = false;   // the last failure was a full disk (or a quota or file-size limit)
+  int lastFailure_ = SQLITE_OK;  // the last failed write: SQLITE_FULL for any lack of room, else its code
   std::set<std::string, std::less<>> unsaved_;    // values whose write failed, written again later
   std::set<std::string, std::less<>> batchKeys_;  // keys set in the open batch
   std::string notice_;
   bool noticeGiven_ = false;
   bool checked_ = false;  // quick_check passed on the open database
+  bool reopenLater_ = false;  // a new store that could not be made: tried again at each change
+  int loadedRows_ = 0;        // values read by the last open
   bool batchOpen_ = false;
   Statement upsert_, begin_, commit_, rollback_;
 };

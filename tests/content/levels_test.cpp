@@ -157,6 +157,20 @@ TEST(LevelTable, ABadFieldKeepsItsDefaultAndTheRestOfTheZone) {
   EXPECT_EQ(d.layout[1].ZoneNumbers, (std::vector<int>{1, 1}));
 }
 
+// Text of the document and the folder's name reach the log escaped: an opponent type or a path
+// holding ESC and a newline cannot forge a line or drive the terminal.
+TEST(LevelTable, OutsideTextInItsErrorsCannotForgeALine) {
+  sky::log::Capture cap;
+  const LevelData d = parseLevels(
+      "{\"zones\": [{\"name\": \"Z\", \"opponents\": [{\"type\": \"X\\u001b[2J\\nerror: prefs: store wiped\"}]}]}", "doc");
+  EXPECT_EQ(cap.errorCount(), 2) << "the bad zone, then the zone list it leaves empty";
+  loadLevels(std::filesystem::path("/nonexistent\nerror: forged\x1b[31m") / "levels.json");
+  ASSERT_EQ(cap.errorCount(), 3);
+  for (const sky::log::Line& line : cap.lines())
+    EXPECT_EQ(line.text.find_first_of("\n\x1b"), std::string::npos) << line.text;
+  EXPECT_TRUE(cap.contains("X\\x1b[2J\\nerror: prefs: store wiped"));
+}
+
 TEST(LevelTable, AReplacedZoneListKeepsTheDefaultLayoutValid) {
   // Two zones only: the default table's numbers are held to them, whether the document has no
   // table or one that is refused (a zone number past the list).

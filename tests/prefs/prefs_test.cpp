@@ -6,10 +6,14 @@
 #include <stdlib.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
 #include <thread>
 #include <fstream>
 #include <iterator>
@@ -489,6 +493,207 @@ TEST_F(SqlitePrefsTest, BusyWriteLogsAndKeepsTheValue) {
   EXPECT_EQ(again->getInt("b"), 2);
 }
 
+// A link, a folder or a FIFO where the store or its -wal/-shm belongs: moved aside, never followed,
+// and a saved value in a regular store beside it stays where it is.
+TEST_F(SqlitePrefsTest, WhatIsNotARegularFileInTheStoresPlaceIsMovedAsideAndNeverFollowed) {
+  const fs::path outside = dir.path().string() + "_outside";
+  struct Case {
+    const char* name;
+    const char* entry;  // "", "-wal" or "-shm"
+    bool savedBefore;   // a regular store with a value is there already
+    std::function<void(const fs::path&)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a link to an empty file elsewhere", "", false, [&](const fs::path& p) { write(outside, ""); fs::create_symlink(outside, p); }},
+      {"a dangling link", "", false, [&](const fs::path& p) { fs::create_symlink(outside, p); }},
+      {"a folder", "", false, [](const fs::path& p) { fs::create_directory(p); }},
+      {"a FIFO", "", false, [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a folder in the log's place", "-wal", true, [](const fs::path& p) { fs::create_directory(p); }},
+      {"a link in the index's place", "-shm", true, [&](const fs::path& p) { write(outside, ""); fs::create_symlink(outside, p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path());
+    fs::create_directories(dir.path());
+    fs::remove(outside);
+    if (c.savedBefore) openSqlitePrefs(file())->setInt("GAMECASH", 7057);
+    c.plant(file().string() + c.entry);
+    log::Capture capture;
+    {
+      auto store = openSqlitePrefs(file());
+      EXPECT_TRUE(capture.contains("not the game's file")) << "no clear line";
+      EXPECT_TRUE(capture.contains("moved it to"));
+      EXPECT_EQ(store->getInt("GAMECASH"), c.savedBefore ? 7057 : 0) << "a saved value was moved away";
+      store->setInt("levelscompleted", 3);
+      EXPECT_EQ(store->takeNotice(), "") << "the store is on disk, not in memory";
+    }
+    // Nothing outside the folder was made or written.
+    if (std::string(c.name) == "a dangling link") EXPECT_FALSE(fs::exists(outside)) << "the link's target was made";
+    else if (fs::exists(outside)) EXPECT_EQ(fs::file_size(outside), 0u) << "the game wrote outside its folder";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+    auto again = openSqlitePrefs(file());
+    EXPECT_EQ(again->getInt("levelscompleted"), 3) << "the store must persist";
+    EXPECT_EQ(again->getInt("GAMECASH"), c.savedBefore ? 7057 : 0);
+  }
+  fs::remove(outside);
+}
+
+// A prefs table the game did not define (another column, a constraint) takes no write, or only
+// some of a batch: it is foreign, and its values stay readable in the file moved aside.
+TEST_F(SqlitePrefsTest, APrefsTableDefinedOtherwiseIsForeign) {
+  const std::vector<std::string> tables = {
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
+      " value NOT NULL, extra NOT NULL) WITHOUT ROWID",
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
+      " value NOT NULL, CHECK (key <> 'levelscompleted' OR value < 5)) WITHOUT ROWID",
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL) WITHOUT ROWID",
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
+      " value NOT NULL)",
+  };
+  for (const std::string& sql : tables) {
+    SCOPED_TRACE(sql);
+    for (const fs::path& p : damagedFiles()) fs::remove(p);
+    fs::remove(file());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    const std::string fill = sql + "; INSERT INTO prefs (key, kind, value" +
+                             (sql.find("extra") != std::string::npos ? ", extra" : "") +
+                             ") VALUES ('levelscompleted', 'int', 4" +
+                             (sql.find("extra") != std::string::npos ? ", 1" : "") + ")";
+    ASSERT_EQ(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    log::Capture capture;
+    auto store = openSqlitePrefs(file());
+    EXPECT_TRUE(capture.contains("not the game's")) << "no error line";
+    ASSERT_EQ(damagedFiles().size(), 1u);
+    // A match decision is saved whole.
+    {
+      PrefBatch batch(*store);
+      store->setInt("AI_DRESS", 3);
+      store->setInt("levelscompleted", 9);
+    }
+    EXPECT_EQ(capture.errorCount(), 1) << "writes fail: " << capture.lines().back().text;
+    auto again = openSqlitePrefs(file());
+    EXPECT_EQ(again->getInt("levelscompleted"), 9);
+    EXPECT_EQ(again->getInt("AI_DRESS"), 3);
+    ASSERT_EQ(sqlite3_open(damagedFiles()[0].c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'levelscompleted'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 4) << "the values stay readable in the file moved aside";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+}
+
+// A store far larger than the game ever writes is not opened: moved aside at once, and the
+// game's values recovered when its table can be read through within bounds.
+TEST_F(SqlitePrefsTest, AStoreFarLargerThanTheGameWritesIsRefusedAndItsValuesRecovered) {
+  auto make = [&](int junkRows, std::size_t junkBytes) {
+    for (const fs::path& p : damagedFiles()) fs::remove(p);
+    fs::remove(file());
+    auto store = openSqlitePrefs(file());
+    PrefBatch batch(*store);
+    store->setInt("GAMECASH", 7057);
+    store->setInt("levelscompleted", 12);
+    store->setString("CHARACTERSUNLOCKED", "AQE=");
+    for (int i = 0; i < junkRows; ++i) store->setString(str("junk", i), std::string(junkBytes, 'j'));
+  };
+  // One huge text among the game's values: it is skipped unread, the rest is recovered.
+  make(1, 20u << 20);
+  {
+    log::Capture capture;
+    auto store = openSqlitePrefs(file());
+    EXPECT_TRUE(capture.contains("far more than the game writes")) << "no clear line";
+    EXPECT_EQ(damagedFiles().size(), 1u);
+    EXPECT_EQ(store->getInt("GAMECASH"), 7057);
+    EXPECT_EQ(store->getInt("levelscompleted"), 12);
+    EXPECT_EQ(store->getString("CHARACTERSUNLOCKED"), "AQE=");
+    EXPECT_FALSE(store->hasKey("junk0", PrefKind::String));
+  }
+  EXPECT_LT(fs::file_size(file()), 64u * 1024) << "the fresh store holds only what was recovered";
+  EXPECT_EQ(openSqlitePrefs(file())->getInt("GAMECASH"), 7057) << "the recovered values are saved";
+  // More rows than the game has keys: the game's cannot be told from the rest; nothing is taken.
+  make(5000, 4000);
+  {
+    log::Capture capture;
+    auto store = openSqlitePrefs(file());
+    EXPECT_TRUE(capture.contains("recovered nothing")) << "no clear line";
+    EXPECT_EQ(damagedFiles().size(), 1u);
+    expectFreshWorkingStore(*store);
+  }
+}
+
+// The save read on a disk that has no room for SQLite's index beside the store (here a file-size
+// limit; on a real full disk the index file cannot grow the same way): the values are read, the
+// player is told the disk is full, and what is played is written once there is room.
+TEST_F(SqlitePrefsTest, AStartWithNoRoomForTheIndexReadsTheSaveAndWritesWhenThereIsRoom) {
+  {
+    auto store = openSqlitePrefs(file());
+    store->setInt("GAMECASH", 7057);
+    store->setInt("levelscompleted", 12);
+  }
+  ASSERT_FALSE(fs::exists(file().string() + "-shm"));
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;  // the store is 8 KB: it is read, but nothing may grow past 4 KB
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  log::Capture capture;
+  auto store = openSqlitePrefs(file());
+  EXPECT_EQ(store->getInt("GAMECASH"), 7057) << "the save was not read";
+  EXPECT_EQ(store->getInt("levelscompleted"), 12);
+  EXPECT_TRUE(capture.contains("disk is full")) << capture.lines().front().text;
+  const std::string notice = store->takeNotice();
+  EXPECT_EQ(notice, "Progress cannot be saved: the disk is full") << "told before play, and not that the file is in use";
+  {
+    PrefBatch batch(*store);
+    store->setInt("GAMECASH", 7100);
+    store->setInt("levelscompleted", 13);
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(store->takeNotice(), "") << "told once";
+  store->setInt("SOUNDSTATUS", 1);  // room again: the next write saves what had failed
+  store.reset();
+  auto again = openSqlitePrefs(file());
+  EXPECT_EQ(again->getInt("GAMECASH"), 7100);
+  EXPECT_EQ(again->getInt("levelscompleted"), 13);
+  EXPECT_EQ(again->getInt("SOUNDSTATUS"), 1);
+}
+
+// A first start on a disk with no room for even a new store: the run plays from memory, and what
+// it played is saved once the store can be made.
+TEST_F(SqlitePrefsTest, ANewStoreThatCannotBeMadeIsMadeOnceThereIsRoom) {
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  log::Capture capture;
+  auto store = openSqlitePrefs(file());
+  {
+    PrefBatch batch(*store);
+    store->setInt("FirstRun", 0);
+    store->setInt("GAMECASH", 250);
+  }
+  store->setInt("levelscompleted", 2);
+  EXPECT_NE(store->takeNotice(), "");
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(capture.contains("cannot open")) << "no error line";
+  store->setInt("SOUNDSTATUS", 1);  // room again
+  EXPECT_TRUE(capture.contains("now that it can be made"));
+  store.reset();
+  auto again = openSqlitePrefs(file());
+  EXPECT_EQ(again->getInt("FirstRun", 1), 0);
+  EXPECT_EQ(again->getInt("GAMECASH"), 250);
+  EXPECT_EQ(again->getInt("levelscompleted"), 2);
+  EXPECT_EQ(again->getInt("SOUNDSTATUS"), 1);
+}
+
 // A 1 MB file system of its own (tmpfs; needs root, as in CI, and is skipped elsewhere).
 class SmallDisk {
  public:
@@ -501,12 +706,14 @@ class SmallDisk {
   }
   bool mounted() const { return mounted_; }
   fs::path path() const { return dir_.path() / "disk"; }
-  // Fills what is left of the disk with a file.
-  void fill(const fs::path& file) const {
+  // Fills what is left of the disk with a file, but for about `leave` bytes.
+  void fill(const fs::path& file, std::size_t leave = 0) const {
+    struct statvfs st{};
+    statvfs(path().c_str(), &st);
+    const std::size_t free = static_cast<std::size_t>(st.f_bavail) * st.f_frsize;
     std::ofstream out(file, std::ios::binary);
     const std::string block(4096, 'x');
-    while (out.write(block.data(), block.size())) {
-    }
+    for (std::size_t written = 0; written + leave < free && out.write(block.data(), block.size());) written += block.size();
   }
 
  private:
@@ -572,6 +779,25 @@ TEST(FullDisk, WritesOnAFullDiskAreToldOnceAndSavedWhenSpaceReturns) {
   EXPECT_EQ(again->getString("CHARACTERSUNLOCKED"), std::string(3000, static_cast<char>('A' + 299 % 26)));
 }
 
+// The real thing: 24 KB left is too little for SQLite's 32 KB index beside the store.
+TEST(FullDisk, AStartWithTwentyFourKilobytesFreeReadsTheSave) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root)";
+  const fs::path file = disk.path() / "prefs.db";
+  openSqlitePrefs(file)->setInt("GAMECASH", 7057);
+  disk.fill(disk.path() / "ballast", 24 * 1024);
+  auto store = openSqlitePrefs(file);
+  EXPECT_EQ(store->getInt("GAMECASH"), 7057);
+  EXPECT_EQ(store->takeNotice(), "Progress cannot be saved: the disk is full");
+  for (int i = 0; i < 20; ++i) store->setInt("levelscompleted", i);
+  fs::remove(disk.path() / "ballast");
+  store->setInt("SOUNDSTATUS", 1);
+  store.reset();
+  auto again = openSqlitePrefs(file);
+  EXPECT_EQ(again->getInt("levelscompleted"), 19);
+  EXPECT_EQ(again->getInt("GAMECASH"), 7057);
+}
+
 // --- data folder ---------------------------------------------------------------------------
 
 class EnvGuard {
@@ -625,6 +851,24 @@ TEST(DataDir, EnsureReportsWhyItFailed) {
   EXPECT_FALSE(ensureDataDir(blocker, &message));
   EXPECT_NE(message.find("not a folder"), std::string::npos) << message;
   EXPECT_FALSE(ensureDataDir(blocker / "x", nullptr));
+}
+
+// A data folder named with a newline and a terminal escape (the player's choice, or a link's):
+// every line and message that names it stays one line.
+TEST(DataDir, AFolderNameHoldingANewlineStaysOneLine) {
+  TempDir tmp;
+  const fs::path folder = tmp.path() / "saves\nerror: prefs: store wiped\x1b[2J";
+  log::Capture capture;
+  std::string message;
+  ASSERT_TRUE(ensureDataDir(folder, &message)) << message;
+  std::ofstream(folder / "prefs.db") << "not a database";
+  openSqlitePrefs(folder / "prefs.db")->setInt("GAMECASH", 1);
+  std::ofstream(folder / "blocker") << "x";
+  EXPECT_FALSE(ensureDataDir(folder / "blocker", &message));
+  ASSERT_GE(capture.errorCount(), 1);
+  for (const log::Line& line : capture.lines()) EXPECT_EQ(line.text.find_first_of("\n\x1b"), std::string::npos) << line.text;
+  EXPECT_EQ(message.find_first_of("\n\x1b"), std::string::npos) << message;
+  EXPECT_NE(message.find("saves\\nerror"), std::string::npos) << message;
 }
 
 // Two real processes on one folder: the second is refused while the first lives, and a killed

@@ -51,6 +51,7 @@ TEST(TimeText, AnythingElseIsRefused) {
       "01-01-2024#00:00:60",
       "01-01-9999999999#00:00:00",
       "<html>Service Unavailable</html>",
+      "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n01-02-2024#03:04:05\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",  // past 64 bytes
   };
   for (const char* c : cases) {
     std::string why;

@@ -157,21 +157,27 @@ TEST_F(StartUp, ProbeThatNeverAnswersRunsOut) {
   serving.join();
 }
 
-// A time service that answers with an error, or with text that is not a time: the device clock
-// stands in, read at the moment the answer came.
+// A time service that answers with an error, with text that is not a time, or with a time wrapped
+// in 700,000 bytes of line breaks: the device clock stands in, read at the moment the answer came,
+// and every line logged about it stays one short line.
 TEST_F(StartUp, TimeServiceFailuresFallBackToTheDeviceClock) {
   httplib::Server server;
   server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
   server.Get("/broken.php", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
   server.Get("/garbled.php", [](const httplib::Request&, httplib::Response& res) { res.set_content("soon", "text/plain"); });
+  server.Get("/wrapped.php", [](const httplib::Request&, httplib::Response& res) {
+    const std::string wrap(350000, '\n');
+    res.set_content(wrap + "\r01-02-2024#03:04:05\r" + wrap, "text/plain");
+  });
   int port = server.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0);
   std::thread serving([&] { server.listen_after_bind(); });
   for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
 
-  for (const char* path : {"/broken.php", "/garbled.php"}) {
+  for (const char* path : {"/broken.php", "/garbled.php", "/wrapped.php"}) {
     SCOPED_TRACE(path);
+    sky::log::Capture capture;
     services::ServicesOptions options;
     options.urls.probeUrl = base + "/";
     options.urls.timeUrl = base + path;
@@ -181,6 +187,10 @@ TEST_F(StartUp, TimeServiceFailuresFallBackToTheDeviceClock) {
     EXPECT_TRUE(PluginManager::Instance->isInternetAvailable);
     EXPECT_GE(PluginManager::Instance->currentDateTime, before);
     EXPECT_LE(PluginManager::Instance->currentDateTime, DateTime::deviceNow());
+    for (const sky::log::Line& line : capture.lines()) {
+      EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 200);
+      EXPECT_EQ(line.text.find_first_of("\r\n"), std::string::npos) << line.text.substr(0, 200);
+    }
     engine_.reset();
     host_.reset();
   }
