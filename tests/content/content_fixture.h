@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "base/game_statics.h"
@@ -19,9 +20,11 @@ namespace content_test {
 struct Game {
   std::unique_ptr<sky::Engine> engine = std::make_unique<sky::Engine>();
 
-  explicit Game(uint64_t seed = 1) {
+  // store: what the player's store holds before the game starts (the scene's first-run block runs on it).
+  explicit Game(uint64_t seed = 1, const std::function<void(sky::PrefStore&)>& store = {}) {
     resetGameStatics();  // the game's statics live for the process; each test starts them afresh
     engine->random().setSeed(seed);
+    if (store) store(engine->prefs());
     GameSettings settings;
     settings.assetsDir = SKY_SOURCE_DIR "/assets";
     settings.headless = true;

@@ -1,4 +1,5 @@
 // The game scene as built: templates, the navigation table, the menu and the point screens.
+#include <map>
 #include <set>
 
 #include "content/animation_sets.h"
@@ -12,6 +13,8 @@
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
 #include "base/game_enums.h"
+#include "base/prefs_int_array.h"
+#include "progress/initialize_prefabs.h"
 #include "progress/score_board_page.h"
 #include "store/char_unlock_tour.h"
 #include "tests/content/content_fixture.h"
@@ -192,6 +195,34 @@ TEST(Menu, FirstStartThenPlayStartsTheMatchThroughTheControl) {
   EXPECT_TRUE(GameManager::instance->GameUI->activeSelf());
   // The first start plays the level the scene built; the click sound played on the way.
   EXPECT_EQ(g.engine->find(kSoundObject)->getComponent<sky::AudioSource>()->playCount(), 1u);
+}
+
+TEST(Menu, ADamagedLevelCountKeepsEveryOtherKeyThroughAStart) {
+  std::map<std::string, int> before;
+  std::string unlocked;
+  Game g(1, [&](sky::PrefStore& prefs) {
+    InitializePrefabs::Initialize(prefs);
+    prefs.setInt(GameEnums::GAMECASH, 282);
+    prefs.setInt(GameEnums::TOURNAMENT_GAMES, 3);
+    prefs.setInt(GameEnums::AI_DRESS, 5);
+    prefs.setInt("FirstRun", 0);
+    prefs.setInt("Currency", 1234);
+    std::vector<int32_t> list(30, 0);
+    list[0] = list[4] = 1;
+    PrefsIntArray::SetIntArray(prefs, GameEnums::CHARACTERSUNLOCKED, list);
+    unlocked = prefs.getString(GameEnums::CHARACTERSUNLOCKED);
+    prefs.setString(GameEnums::LEVELSCOMPLETED, "garbled");
+    for (const std::string& key : prefs.keys())
+      if (prefs.hasKey(key, sky::PrefKind::Int)) before[key] = prefs.getInt(key);
+  });
+  g.engine->steps(2);
+  MainMenu::instance->StartGame();
+  g.engine->steps(2);
+  sky::PrefStore& prefs = g.engine->prefs();
+  for (const auto& [key, value] : before) EXPECT_EQ(prefs.getInt(key, -99), value) << key;
+  EXPECT_EQ(prefs.getString(GameEnums::CHARACTERSUNLOCKED), unlocked);
+  EXPECT_EQ(prefs.getString(GameEnums::LEVELSCOMPLETED), "garbled");
+  EXPECT_TRUE(GameManager::instance->LevelInstantiated) << "the count reads as absent: the first entry is played";
 }
 
 TEST(Menu, SoundSwitchTogglesTheStoredValueAndTheVolume) {
