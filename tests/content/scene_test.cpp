@@ -225,6 +225,23 @@ TEST(Menu, ADamagedLevelCountKeepsEveryOtherKeyThroughAStart) {
   EXPECT_TRUE(GameManager::instance->LevelInstantiated) << "the count reads as absent: the first entry is played";
 }
 
+TEST(Hud, TheLevelTextIsTheLevelCountAfterTwoWonMatches) {
+  Game g;
+  g.engine->steps(2);
+  MainMenu::instance->StartGame();
+  g.engine->steps(2);
+  GameManager* gm = GameManager::instance;
+  EXPECT_EQ(gm->LevelNumberText->text, "LEVEL 1");
+  for (int won = 0; won < 2; ++won) {
+    GameManager::PlayerScore = 3;
+    gm->RestartGame();  // the match decision of a won match
+  }
+  gm->NewGame();
+  g.engine->steps(2);
+  EXPECT_EQ(g.engine->prefs().getInt(GameEnums::LEVELSCOMPLETED), 7);
+  EXPECT_EQ(gm->LevelNumberText->text, "LEVEL 7");
+}
+
 TEST(Menu, SoundSwitchTogglesTheStoredValueAndTheVolume) {
   Game g;
   g.engine->prefs().setInt(GameEnums::SOUNDSTATUS, 2);  // any non-zero value counts as on
