@@ -25,7 +25,8 @@ void ScoreBoardPage::onEnable() {
       if (i == won - 1) engine().tweens().scale(t, {0.3f, 0.3f, 1.0f}, kNewestPopSeconds).from().ease(sky::Ease::OutBack);
     }
     if (PluginManager::Instance) PluginManager::Instance->ShowLevelCompletedInterstitialAd();
-  } else if (PluginManager::Instance) {
-    PluginManager::Instance->ShowLevelFailedInterstitialAd();
   }
+  // A lost point asks nothing here: the session's LostUI has applied the every-other-failure rule
+  // to this point already (also for the points that show no point screen), and a second ask
+  // would count the point twice.
 }
