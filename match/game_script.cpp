@@ -125,7 +125,15 @@ void GameScript::update() {
     if (camera) camera->SetPhase(CameraPhases::Aiming);
     else engine().time().timeScale = kAimTimeScale;
     Aiming = true;
+    throwReleased_ = false;
     helpMessage("ShowHelp2");
+  } else if (input.cancelled() && CanAim && Aiming) {
+    if (throwReleased_) {
+      x = releasedX_;  // the throw of the release goes ahead
+    } else {
+      CancelAim();
+      x = StartX;
+    }
   } else if (input.held() && CanAim && Aiming) {
     const float d = std::clamp(input.position().x - dragStartPos.x, -maxDragDistance, maxDragDistance);
     curDragDistance = d;
@@ -136,6 +144,8 @@ void GameScript::update() {
     engine().time().timeScale = 1;
     ThrowDuration = BaseThrowDuration + std::abs(curDragDistance / maxDragDistance) * (MaxThrowDuration - BaseThrowDuration);
     setTrigger(thrower, "Throw");
+    throwReleased_ = true;
+    releasedX_ = x;
     if (thrower->Hand) engine().tweens().rotate(*thrower->Hand, glm::quat(1, 0, 0, 0), 1.0f);
     helpMessage("HideHelp");
   }
@@ -145,6 +155,14 @@ void GameScript::update() {
 void GameScript::StopAiming() {
   if (Trajectory) Trajectory->Undraw();
   Aiming = false;
+}
+
+void GameScript::CancelAim() {
+  StopAiming();
+  isAimingInRightDir = isAimingInLeftDir = false;
+  engine().time().timeScale = 1;
+  if (camera) camera->SetPhase(CameraPhases::Idle);
+  helpMessage("HideHelp");
 }
 
 void GameScript::flyDisc(const std::vector<glm::vec3>& path, float duration) {

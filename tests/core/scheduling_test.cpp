@@ -180,6 +180,35 @@ TEST(InputTest, PressAndReleaseBetweenFramesAreEachSeenOnce) {
   EXPECT_FALSE(in.pressed() || in.released() || in.held());
 }
 
+TEST(InputTest, ACancelledPressIsNeverAReleaseAndAQueuedOneNeverAPress) {
+  Input in;
+  in.pointerDown({100, 200});
+  in.beginFrame();
+  in.pointerMove({300, 200});
+  in.pointerCancel();
+  in.beginFrame();
+  EXPECT_TRUE(in.cancelled());
+  EXPECT_FALSE(in.released() || in.held() || in.pressed());
+  EXPECT_EQ(in.position(), glm::vec2(300, 200));
+  in.beginFrame();
+  EXPECT_FALSE(in.cancelled());
+  // A tap released properly, then a second press that no frame saw before the cancel.
+  in.pointerDown({10, 10});
+  in.pointerUp({10, 10});
+  in.pointerDown({20, 20});
+  in.pointerMove({30, 20});
+  in.pointerCancel();
+  in.beginFrame();
+  EXPECT_TRUE(in.pressed());
+  in.beginFrame();
+  EXPECT_TRUE(in.released());
+  in.beginFrame();
+  EXPECT_FALSE(in.pressed() || in.held() || in.cancelled());
+  in.pointerCancel();  // nothing held: nothing happens
+  in.beginFrame();
+  EXPECT_FALSE(in.cancelled());
+}
+
 TEST(RandomTest, RangesAndSeeds) {
   Random a(7), b(7), c(8);
   bool differs = false;
