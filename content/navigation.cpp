@@ -29,7 +29,7 @@ const std::vector<NavigationRow>& navigationTable() {
       {"LostUI/MenuBtn", kMenuObject, "LoosePointBtn"},
       // The match screens: the next match, or the menu.
       {"GameWonUI/NextMatch", "GameWonUI", "OpenChestBoxes"},  // the chest boxes, then on (store rows)
-      {"GameWonUI/MenuBtn", kMenuObject, "LoosePointBtn"},
+      {"GameWonUI/MenuBtn", "GameWonUI", "LeaveForMenu"},  // through the rewards, which end at a MENU
       {"GameLostUI/RetryBtn", kSessionObject, "NewGame"},
       {"GameLostUI/MenuBtn", kMenuObject, "LoosePointBtn"},
   };

@@ -16,6 +16,7 @@ const sky::OpTable* GameWonScript::operations() const {
       sky::op<&GameWonScript::BoomComplete>("BoomComplete"),
       sky::op<&GameWonScript::Hideanim>("Hideanim"),
       sky::op<&GameWonScript::OpenChestBoxes>("OpenChestBoxes"),
+      sky::op<&GameWonScript::LeaveForMenu>("LeaveForMenu"),
   };
   return &ops;
 }
@@ -94,3 +95,5 @@ void GameWonScript::OpenChestBoxes() {
   show(NewTournamentUnlocked, false);
   if (GameManager::instance) show(GameManager::instance->ChestBoxesParent, true);
 }
+
+void GameWonScript::LeaveForMenu() { OpenChestBoxes(); }
