@@ -307,13 +307,16 @@ TEST(PointScreen, OffersTheNextPointUntilAMatchIsDecided) {
     gm->WonUIGO->setActive(true);
     EXPECT_EQ(page->nextbtn->activeSelf(), c.next) << c.player;
     EXPECT_EQ(page->ContinueBtn->activeSelf(), !c.next) << c.player;
-    // The stars of every point won so far light; the newest grows in, the earlier ones stand.
+    // The one marker of the point just won lights, carrying its number, and grows in.
     const sky::Ref<sky::GameObject>* points[] = {&page->Point_1, &page->Point_2, &page->Point_3};
     g.engine->step();
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ((*points[i])->activeSelf(), i < c.player) << c.player << " points, star " << i + 1;
-      if (i < c.player) EXPECT_EQ((*points[i])->transform().localScale().x < 0.9f, i == c.player - 1) << i + 1;
-    }
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ((*points[i])->activeSelf(), i == c.player - 1) << c.player << " points, marker " << i + 1;
+    sky::GameObject& lit = **points[c.player - 1];
+    EXPECT_LT(lit.transform().localScale().x, 0.9f);
+    const sky::Transform* number = lit.transform().find("Number");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->gameObject().getComponent<sky::Text>()->text, std::to_string(c.player));
     g.engine->steps(static_cast<int>(ScoreBoardPage::kNewestPopSeconds * sky::Time::kFrameRate) + 2);
     EXPECT_FLOAT_EQ((*points[c.player - 1])->transform().localScale().x, 1.0f);
     gm->WonUIGO->setActive(false);
