@@ -76,6 +76,18 @@ TEST(StoreNavigation, TheRosterBuysAndSelectsThroughItsControls) {
   m.press("CharacterSelection/SelectBtn");
   EXPECT_EQ(m.e.prefs().getInt(GameEnums::SELECTEDCHARACTER), 2);
   EXPECT_FALSE(m.shown("CharacterSelection/BuyBtn"));  // a hidden control cannot be pressed again
+  const auto label = [&] { return findControl(m.e, "CharacterSelection/SelectBtn/Label")->getComponent<sky::Text>()->text; };
+  EXPECT_EQ(label(), "Selected");
+  // Opened again the control reads Select, and a leftover BUY is gone: the owned character costs nothing.
+  m.press("CharacterSelection/AllCharactersList/Character_3");
+  m.press("CharacterSelection/CloseBtn");
+  m.press("MainMenuUI/CharactersBtn");
+  EXPECT_EQ(label(), "Select");
+  EXPECT_TRUE(m.shown("CharacterSelection/SelectBtn"));
+  EXPECT_FALSE(m.shown("CharacterSelection/BuyBtn"));
+  m.press("CharacterSelection/AllCharactersList/Character_2");
+  EXPECT_EQ(label(), "Select");
+  EXPECT_EQ(m.e.prefs().getInt(GameEnums::GAMECASH), 50);
 }
 
 TEST(StoreNavigation, EquippedClothesShowOnTheTeamOnTheField) {
