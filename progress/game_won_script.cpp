@@ -10,6 +10,11 @@
 #include "base/league_ladder.h"
 #include "services/admob_handler_pellmark.h"
 
+namespace {
+// The end of the trophy animation, as a delayed self-call.
+const sky::OpLink<GameWonScript> kHideanim{"Hideanim"};
+}  // namespace
+
 const sky::OpTable* GameWonScript::operations() const {
   static const sky::OpTable ops{
       sky::op<&GameWonScript::CharBarFill>("CharBarFill"),
@@ -64,7 +69,7 @@ void GameWonScript::BoomComplete() {
     show(Trofy, true);
     show(trofyTint, true);
     if (TrofyAnimation) TrofyAnimation->setEnabled(true);
-    invoke("Hideanim", kTrophySeconds);
+    invoke(kHideanim, kTrophySeconds);
     show(NextMatch, false);
   }
 }

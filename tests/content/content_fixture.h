@@ -31,7 +31,22 @@ struct Game {
     settings.withServices = false;
     (void)registerGameContent(*engine, settings);  // no services: no host
     engine->loadSceneNow(engine->sceneNames().front());
+    expectLinksResolve();
   }
+  // The levels and zones built since, too.
+  ~Game() { expectLinksResolve(); }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Every string link of the shipped game resolves (sky::OpLink, animation events): a name renamed
+  // on one side fails every test of the shipped scene.
+  void expectLinksResolve() {
+    const auto& problems = engine->linkProblems();
+    for (; reported_ < problems.size(); ++reported_) ADD_FAILURE() << problems[reported_];
+  }
+
+ private:
+  size_t reported_ = 0;
 };
 
 }  // namespace content_test
