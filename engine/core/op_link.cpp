@@ -27,7 +27,7 @@ std::string className(const std::type_info& type) {
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-OpLinkBase::OpLinkBase(std::string_view name, std::source_location where) : name_(name), where_(where) {
+OpLinkBase::OpLinkBase(std::string_view name, const char* file, int line) : name_(name), file_(file), line_(line) {
   registry().push_back(this);
 }
 
@@ -36,14 +36,14 @@ OpLinkBase::~OpLinkBase() { std::erase(registry(), this); }
 std::vector<const OpLinkBase*> OpLinkBase::all() { return registry(); }
 
 std::string OpLinkBase::describe() const {
-  std::string_view file = where_.file_name();
+  std::string_view file = file_ ? file_ : "";
   // From the source tree's top: the folders the game's files live in.
   size_t first = std::string_view::npos;
   for (std::string_view top : {"/engine/", "/base/", "/match/", "/progress/", "/store/", "/services/", "/content/",
                                "/autoplay/", "/app/", "/tests/"})
     first = std::min(first, file.find(top));
   if (first != std::string_view::npos) file.remove_prefix(first + 1);
-  return str("string link \"", name_, "\" (", file, ":", where_.line(), ")");
+  return str("string link \"", name_, "\" (", file, ":", line_, ")");
 }
 
 std::string MessageLink::problem() const {

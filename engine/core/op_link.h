@@ -14,7 +14,6 @@
 // components that hold them (Component::checkLinks).
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -39,13 +38,16 @@ class OpLinkBase {
   static std::vector<const OpLinkBase*> all();
 
  protected:
-  OpLinkBase(std::string_view name, std::source_location where);
+  // file and line: where the link is written (the callers' defaults, __builtin_FILE and
+  // __builtin_LINE, which every compiler of the game's builds has).
+  OpLinkBase(std::string_view name, const char* file, int line);
   virtual ~OpLinkBase();
   std::string describe() const;  // the name and where it is written
 
  private:
   std::string name_;
-  std::source_location where_;
+  const char* file_;
+  int line_;
 };
 
 // The demangled name of a class, as the log names it.
@@ -55,8 +57,8 @@ std::string className(const std::type_info& type);
 template <class Receiver>
 class OpLink final : public OpLinkBase {
  public:
-  explicit OpLink(std::string_view name, std::source_location where = std::source_location::current())
-      : OpLinkBase(name, where) {}
+  explicit OpLink(std::string_view name, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+      : OpLinkBase(name, file, line) {}
   std::string problem() const override {
     const OpTable* table = tableOf();
     if (table && table->find(name())) return {};
@@ -77,8 +79,8 @@ class OpLink final : public OpLinkBase {
 class MessageLink final : public OpLinkBase {
  public:
   using Target = GameObject* (*)();
-  MessageLink(std::string_view name, Target to, std::source_location where = std::source_location::current())
-      : OpLinkBase(name, where), to_(to) {}
+  MessageLink(std::string_view name, Target to, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+      : OpLinkBase(name, file, line), to_(to) {}
   std::string problem() const override;
 
  private:

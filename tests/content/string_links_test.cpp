@@ -59,15 +59,15 @@ TEST(StringLinks, EveryLinkOfTheShippedGameResolves) {
 
 TEST(StringLinks, ARenamedLinkOfEachKindFailsTheShippedScene) {
   // The hint message, a point result's delayed call, the balance count-up's call.
-  renamedMessage.emplace("ShowHelp3", &hint, std::source_location::current());
+  renamedMessage.emplace("ShowHelp3", &hint, __FILE__, __LINE__);
   EXPECT_NONFATAL_FAILURE(buildGame(), "\"ShowHelp3\"");
   renamedMessage.reset();
 
-  renamedSelfCall.emplace("WonUi", std::source_location::current());
+  renamedSelfCall.emplace("WonUi", __FILE__, __LINE__);
   EXPECT_NONFATAL_FAILURE(buildGame(), "GameManager publishes no operation of that name");
   renamedSelfCall.reset();
 
-  renamedCall.emplace("CharPercentFil", std::source_location::current());
+  renamedCall.emplace("CharPercentFil", __FILE__, __LINE__);
   {
     sky::log::Capture log;
     EXPECT_NONFATAL_FAILURE(buildGame(), "\"CharPercentFil\"");
