@@ -57,7 +57,12 @@ void PointerRouter::up(glm::vec2 p) {
   pressed_ = nullptr;
 }
 
-void PointerRouter::cancel() { up(last_); }
+// Not a release: a throw must not come from a press the player never let go of.
+void PointerRouter::cancel() {
+  if (owner_ == Owner::Game) world_.input().pointerCancel();
+  owner_ = Owner::None;
+  pressed_ = nullptr;
+}
 
 const Button* PointerRouter::pressedControl() const {
   GameObject* go = pressed_.get();

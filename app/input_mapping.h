@@ -39,7 +39,8 @@ class PointerRouter {
   void down(glm::vec2 reference);
   void move(glm::vec2 reference);
   void up(glm::vec2 reference);
-  // The gesture ended without a release where it belongs (focus lost, the finger left the screen).
+  // The gesture ended without a release where it belongs (focus lost, the finger left the screen):
+  // the game's pointer is cancelled, not released, so an aim under way throws nothing.
   void cancel();
 
   enum class Owner { None, Control, Game };

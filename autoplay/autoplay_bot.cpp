@@ -112,7 +112,7 @@ const std::vector<BotControl>& botControls() {
         // Ways out when nothing better shows up for a while.
         {"CharacterSelection", kMenuObject, "HideCharacters", {}, 2.5f},
         {kUnlockScreen, kMenuObject, "LoosePointBtn", {}, 12.0f},
-        {"GameWonUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
+        {"GameWonUI", "GameWonUI", "LeaveForMenu", {}, 12.0f},
         {"GameLostUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
         {"LostUI", kMenuObject, "LoosePointBtn", {}, 12.0f},
     };

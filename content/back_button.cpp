@@ -118,5 +118,7 @@ void leavePlay(sky::World& world) {
   gm->Reset();
   GameManager::Started = false;
   world.time().timeScale = 1.0f;
+  // Left by MENU, a penalty ends as its result screens end it; otherwise the next PLAY is a penalty again.
+  GameManager::PenalityShot = false;
   if (MainMenu::instance) MainMenu::instance->LoosePointBtn();
 }

@@ -18,5 +18,5 @@ enum class BackAction {
 BackAction pressBack(sky::World& world);
 
 // Leaves a running play for the main menu (the pause panel's MENU): the play is reset, the match
-// given up, the menu shown; its Play control builds a fresh level.
+// given up (a penalty ended), the menu shown; its Play control builds a fresh level.
 void leavePlay(sky::World& world);

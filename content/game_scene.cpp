@@ -36,6 +36,7 @@ using glm::vec2;
 using glm::vec3;
 
 constexpr int kDiscSkins = 12;
+constexpr float kDiscMass = 0.175f;  // kg, a flying disc's: the celebration's forces toss it about 2 m up
 constexpr float kFieldMargin = 30.0f;  // ground and walls reach this far past the first and last team-mates
 
 sky::GameObject& meshObject(sky::World& w, const std::string& name, const char* meshName, vec3 at, vec3 scale,
@@ -147,7 +148,7 @@ DiscScript& buildDisc(sky::World& w, const Tuning& t) {
   }
   for (int i = 0; i < kDiscSkins; ++i) ds->Skins.push_back(mesh::discSkin(i));
   auto* body = disc.addComponent<sky::RigidBody>();
-  body->mass = 1.0f;  // the celebration throw and the wall push are sized for a 1 kg body
+  body->mass = kDiscMass;
   body->setKinematic(true);
   disc.addComponent<sky::SphereCollider>()->radius = 0.25f;
   return *ds;

@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 
 #include "content/store_navigation.h"
+#include "progress/sound_manager.h"
 
 const std::vector<NavigationRow>& navigationTable() {
   static const std::vector<NavigationRow> rows{
@@ -29,7 +30,7 @@ const std::vector<NavigationRow>& navigationTable() {
       {"LostUI/MenuBtn", kMenuObject, "LoosePointBtn"},
       // The match screens: the next match, or the menu.
       {"GameWonUI/NextMatch", "GameWonUI", "OpenChestBoxes"},  // the chest boxes, then on (store rows)
-      {"GameWonUI/MenuBtn", kMenuObject, "LoosePointBtn"},
+      {"GameWonUI/MenuBtn", "GameWonUI", "LeaveForMenu"},  // through the rewards, which end at a MENU
       {"GameLostUI/RetryBtn", kSessionObject, "NewGame"},
       {"GameLostUI/MenuBtn", kMenuObject, "LoosePointBtn"},
   };
@@ -50,6 +51,9 @@ sky::GameObject* findControl(sky::World& world, const std::string& path) {
 }
 
 namespace {
+
+// Every control's click sound.
+const sky::OpLink<SoundManager> kPlayButtonSound{"PlayButtonSound"};
 
 bool publishes(const sky::GameObject& target, std::string_view op) {
   for (auto& c : target.components())
@@ -76,7 +80,8 @@ int bindNavigation(sky::World& world) {
       continue;
     }
     // One click per control, however many rows it has.
-    if (sound && button->onClick.empty() && publishes(*sound, "PlayButtonSound")) button->bind(*sound, "PlayButtonSound");
+    if (sound && button->onClick.empty() && publishes(*sound, kPlayButtonSound.name()))
+      button->bind(*sound, std::string(kPlayButtonSound.name()));
     button->bind(*target, row.op, row.arg);
     ++bound;
   }

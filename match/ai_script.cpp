@@ -16,6 +16,11 @@
 #include "base/sfx_sounds.h"
 
 namespace {
+// The end of a dive, as a delayed self-call.
+const sky::OpLink<AIScript> kResetBools{"ResetBools"};
+}  // namespace
+
+namespace {
 
 float groundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -193,7 +198,7 @@ void AIScript::TryCatch() {
   if (dx != 0) {
     diveRight = dx > 0;
     diveLeft = dx < 0;
-    invoke("ResetBools", kDiveTime);
+    invoke(kResetBools, kDiveTime);
   }
   // Only a disc still in play escapes: after a catch or a delivery a dive wide of it is no praise.
   if (!disc->Dead && !GameManager::GameOver && groundDistance(p, d) > CatchRange) {

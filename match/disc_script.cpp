@@ -10,6 +10,11 @@
 #include "match/camera_control.h"
 #include "match/game_manager.h"
 
+namespace {
+// The delayed self-call that ends the fire effects.
+const sky::OpLink<DiscScript> kFireDown{"FireDown"};
+}  // namespace
+
 const sky::OpTable* DiscScript::operations() const {
   static const sky::OpTable ops{sky::op<&DiscScript::Kill>("Kill"), sky::op<&DiscScript::FireUp>("FireUp"),
                                 sky::op<&DiscScript::FireDown>("FireDown"),
@@ -42,7 +47,7 @@ void DiscScript::onCollisionEnter(sky::Collider& other) {
 void DiscScript::FireUp(float Duration) {
   for (auto& fire : FireEffects)
     if (fire) fire->setActive(true);
-  invoke("FireDown", Duration);
+  invoke(kFireDown, Duration);
 }
 
 void DiscScript::FireDown() {

@@ -23,6 +23,14 @@
 #include "base/sfx_sounds.h"
 #include "services/plugin_manager.h"
 
+namespace {
+// The point results and sounds, as delayed self-calls.
+const sky::OpLink<GameManager> kWonUI{"WonUI"};
+const sky::OpLink<GameManager> kLostUI{"LostUI"};
+const sky::OpLink<GameManager> kRestartGame{"RestartGame"};
+const sky::OpLink<GameManager> kPlaySound2{"PlaySound2"};
+}  // namespace
+
 
 float GameManager::time = 0;
 double GameManager::LastReset = 0;
@@ -179,7 +187,7 @@ void GameManager::StartTheLevel(float shots) {
 }
 
 void GameManager::cancelPointResults() {
-  for (const char* call : {"WonUI", "LostUI", "RestartGame", "PlaySound2"}) cancelInvoke(call);
+  for (const sky::OpLinkBase* call : {&kWonUI, &kLostUI, &kRestartGame, &kPlaySound2}) cancelInvoke(*call);
 }
 
 bool GameManager::resultShown() const {
@@ -194,7 +202,7 @@ void GameManager::Reset() {
   // A lost point's delayed decision belongs to that point: run later, it would decide the match
   // while the next point's own result is still to come (and leave its screen open under the
   // match screen).
-  cancelInvoke("RestartGame");
+  cancelInvoke(kRestartGame);
   if (gameScript) gameScript->SegmentIndex = 0;
   GameOver = false;
   Wonbool = false;
@@ -248,7 +256,7 @@ void GameManager::Won() {
   PlayerScore = std::clamp(PlayerScore, 0, kWinningScore - 1);
   if (!PenalityShot) ++PlayerScore;
   showScore(PlayerScoreText.get(), PlayerDots, PlayerScore);
-  invoke("PlaySound2", Fireworks1Clip ? Fireworks1Clip->length : 0.0f);
+  invoke(kPlaySound2, Fireworks1Clip ? Fireworks1Clip->length : 0.0f);
 
   if (sky::GameObject* opponent = world().findWithTag("Opponent")) {
     auto* ai = opponent->getComponent<AIScript>();
@@ -256,7 +264,7 @@ void GameManager::Won() {
     if (anim) anim->setFloat("MoveX", 0);
   }
   Wonbool = true;
-  invoke("WonUI", kResultDelay);
+  invoke(kWonUI, kResultDelay);
   ScrollPoints();
   if (ScrollPoint_1) {
     sky::Transform& strip = ScrollPoint_1->transform();
@@ -268,7 +276,7 @@ void GameManager::Lost() {
   AIScore = std::clamp(AIScore, 0, kWinningScore - 1);
   if (!PenalityShot) ++AIScore;
   showScore(AIScoreText.get(), AIDots, AIScore);
-  invoke("LostUI", kResultDelay);
+  invoke(kLostUI, kResultDelay);
   for (AIScript* ai : world().findObjectsOfType<AIScript>()) ai->Dance();
   SFX_Sounds::PlayOnMain(world(), sky::str("REACTION GOAL MISS ", engine().random().range(0, 2) + 1));
   ScrollPoints();
@@ -304,7 +312,7 @@ void GameManager::LostUI() {
     show(PenalityLostUI, true);
   } else {
     show(LostUIGO, true);
-    invoke("RestartGame", kLostRestartDelay);
+    invoke(kRestartGame, kLostRestartDelay);
   }
   show(GameUI, false);
   hideBonusLevelImg();

@@ -25,8 +25,6 @@ class TrajectoryScript;
 class GameManager : public sky::Behaviour {
  public:
   static constexpr int kLevelsPerWin = 3;  // a won match adds this to "levelscompleted"
-  // The level a player reads: one more than the matches won ("levelscompleted" starts at 1).
-  static int PlayerLevel(int levelsCompleted) { return levelsCompleted < 1 ? 1 : 1 + (levelsCompleted - 1) / kLevelsPerWin; }
   sky::Ref<sky::GameObject> WonUIGO;
   sky::Ref<sky::GameObject> GameWonUI;
   sky::Ref<sky::GameObject> GameOverUI;

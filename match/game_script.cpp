@@ -36,9 +36,17 @@ void setTrigger(PlayerScript* p, const char* name) {
   if (p && p->anim) p->anim->setTrigger(name);
 }
 
+// The arrival and the next aim, as delayed self-calls.
+const sky::OpLink<GameScript> kShotReached{"ShotReached"};
+const sky::OpLink<GameScript> kAbleToShoot{"AbleToShoot"};
+
 // The aiming hint on GameManager::HelpNew, reached by message so the hint behaviour stays optional.
-void helpMessage(const char* op) {
-  if (GameManager::instance && GameManager::instance->HelpNew) GameManager::instance->HelpNew->sendMessage(op);
+sky::GameObject* hintObject() { return GameManager::instance ? GameManager::instance->HelpNew.get() : nullptr; }
+const sky::MessageLink kShowHelp2{"ShowHelp2", &hintObject};
+const sky::MessageLink kHideHelp{"HideHelp", &hintObject};
+
+void helpMessage(const sky::MessageLink& op) {
+  if (sky::GameObject* hint = hintObject()) hint->sendMessage(op);
 }
 
 }  // namespace
@@ -125,7 +133,15 @@ void GameScript::update() {
     if (camera) camera->SetPhase(CameraPhases::Aiming);
     else engine().time().timeScale = kAimTimeScale;
     Aiming = true;
-    helpMessage("ShowHelp2");
+    throwReleased_ = false;
+    helpMessage(kShowHelp2);
+  } else if (input.cancelled() && CanAim && Aiming) {
+    if (throwReleased_) {
+      x = releasedX_;  // the throw of the release goes ahead
+    } else {
+      CancelAim();
+      x = StartX;
+    }
   } else if (input.held() && CanAim && Aiming) {
     const float d = std::clamp(input.position().x - dragStartPos.x, -maxDragDistance, maxDragDistance);
     curDragDistance = d;
@@ -136,8 +152,10 @@ void GameScript::update() {
     engine().time().timeScale = 1;
     ThrowDuration = BaseThrowDuration + std::abs(curDragDistance / maxDragDistance) * (MaxThrowDuration - BaseThrowDuration);
     setTrigger(thrower, "Throw");
+    throwReleased_ = true;
+    releasedX_ = x;
     if (thrower->Hand) engine().tweens().rotate(*thrower->Hand, glm::quat(1, 0, 0, 0), 1.0f);
-    helpMessage("HideHelp");
+    helpMessage(kHideHelp);
   }
   control.setPosition({x, start.y, (start.z + end.z) / 2});
 }
@@ -145,6 +163,14 @@ void GameScript::update() {
 void GameScript::StopAiming() {
   if (Trajectory) Trajectory->Undraw();
   Aiming = false;
+}
+
+void GameScript::CancelAim() {
+  StopAiming();
+  isAimingInRightDir = isAimingInLeftDir = false;
+  engine().time().timeScale = 1;
+  if (camera) camera->SetPhase(CameraPhases::Idle);
+  helpMessage(kHideHelp);
 }
 
 void GameScript::flyDisc(const std::vector<glm::vec3>& path, float duration) {
@@ -166,7 +192,7 @@ void GameScript::ThrowDisc() {
   CanAim = false;
   Aiming = false;
   if (Players[static_cast<size_t>(SegmentIndex) + 1]->Final) engine().time().timeScale = kFinalPassTimeScale;
-  invoke("ShotReached", ThrowDuration);
+  invoke(kShotReached, ThrowDuration);
   SFX_Sounds::PlayOnMain(world(), "soccerkick");
 }
 
@@ -195,7 +221,7 @@ void GameScript::HammerThrowDisc() {
   Disc->FireUp(BaseThrowDuration);
   GameManager::Charge = 0;
   if (GameManager::instance) GameManager::instance->RefreshCharge();
-  invoke("ShotReached", BaseThrowDuration);
+  invoke(kShotReached, BaseThrowDuration);
   SFX_Sounds::PlayOnMain(world(), "super_kick");
 }
 
@@ -206,7 +232,7 @@ void GameScript::ShotReached() {
     Players[static_cast<size_t>(SegmentIndex)]->Catch(CatchDuration);
   if (camera) camera->SetPhase(SegmentIndex < segmentCount() ? CameraPhases::Idle : CameraPhases::GameOver);
   Disc->Flying = false;
-  invoke("AbleToShoot", CatchDuration);
+  invoke(kAbleToShoot, CatchDuration);
   engine().time().timeScale = 1;
 }
 

@@ -52,6 +52,9 @@ class GameScript : public sky::Behaviour {
   void HammerThrowDisc();
   // Ends an aim that throws nothing: the curve comes down and the press is forgotten.
   void StopAiming();
+  // A press cancelled by the system (focus lost, the touch taken): the aim is dropped and the disc
+  // stays in the hand, with the time scale and the camera as before the press.
+  void CancelAim();
   // Number of segments of the current level.
   int segmentCount() const { return static_cast<int>(StartPoints.size()); }
 
@@ -69,4 +72,8 @@ class GameScript : public sky::Behaviour {
   bool segmentUsable(int i);
   void flyDisc(const std::vector<glm::vec3>& path, float duration);
   bool invalidLevelLogged_ = false;
+  // Released once in this aim (the throw animation is under way): a cancelled re-bend keeps the
+  // curve of the release.
+  bool throwReleased_ = false;
+  float releasedX_ = 0;
 };

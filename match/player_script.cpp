@@ -151,11 +151,8 @@ void PlayerScript::VictoryThrow() {
   if (auto* holder = hand->gameObject().getComponentInParent<PlayerScript>()) holder->setColliderEnabled(false);
   d.setParent(nullptr, true);
   body->setKinematic(false);
-  // Sized by the body's mass, as a change of speed: up at kVictoryLift, and an off-centre push a
-  // tenth of it that sets the disc spinning.
-  body->addForce(glm::vec3(0.0f, 1.0f, 0.0f) * kVictoryLift * body->mass, sky::ForceMode::Impulse);
-  body->addForceAtPosition(glm::vec3(0.0f, -1.0f, 0.0f) * 0.1f * kVictoryLift * body->mass, d.position() + d.right(),
-                           sky::ForceMode::Impulse);
+  body->addForce(glm::vec3(0.0f, 1.0f, 0.0f) * kVictoryUpForce);
+  body->addForceAtPosition(glm::vec3(0.0f, -1.0f, 0.0f) * kVictoryDownForce, d.position() + d.right());
 }
 
 void PlayerScript::Reset() {

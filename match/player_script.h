@@ -42,8 +42,10 @@ class PlayerScript : public sky::Behaviour {
 
   // Run speed of the second-last team-mate while he carries the disc, units per second.
   static constexpr float kRunSpeed = 2.0f;
-  // Upward speed the celebration gives the disc, metres per second (about 3 m high).
-  static constexpr float kVictoryLift = 8.0f;
+  // The celebration's forces on the disc, newtons over one physics step: up, and the off-centre
+  // push down that sets it spinning. A flying disc's mass (content) makes this a toss of about 2 m.
+  static constexpr float kVictoryUpForce = 80.0f;
+  static constexpr float kVictoryDownForce = 8.0f;
 
   void start() override;
   void update() override;

@@ -49,8 +49,7 @@ void SpawnManager::start() {
   Reshuffle();
   GameManager* gm = GameManager::instance;
   if (gm && gm->LevelNumberText)
-    gm->LevelNumberText->text =
-        sky::str("LEVEL ", GameManager::PlayerLevel(engine().prefs().getInt(GameEnums::LEVELSCOMPLETED)));
+    gm->LevelNumberText->text = sky::str("LEVEL ", engine().prefs().getInt(GameEnums::LEVELSCOMPLETED));
 }
 
 void SpawnManager::Reshuffle() {

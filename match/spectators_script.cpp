@@ -3,6 +3,11 @@
 #include "engine/engine.h"
 #include "engine/tween/tween_manager.h"
 
+namespace {
+// The start of a crowd member's jumping, as a delayed self-call.
+const sky::OpLink<SpectatorsScript> kPlayAnimation{"PlayAnimation"};
+}  // namespace
+
 const sky::OpTable* SpectatorsScript::operations() const {
   static const sky::OpTable ops{sky::op<&SpectatorsScript::Animate>("Animate"),
                                 sky::op<&SpectatorsScript::Reset>("Reset"),
@@ -14,7 +19,7 @@ void SpectatorsScript::start() { startPos = transform().position(); }
 
 void SpectatorsScript::Animate() {
   Delay = engine().random().range(0.0f, kMaxDelay);
-  invoke("PlayAnimation", Delay);
+  invoke(kPlayAnimation, Delay);
 }
 
 void SpectatorsScript::PlayAnimation() {

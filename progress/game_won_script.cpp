@@ -10,12 +10,18 @@
 #include "base/league_ladder.h"
 #include "services/admob_handler_pellmark.h"
 
+namespace {
+// The end of the trophy animation, as a delayed self-call.
+const sky::OpLink<GameWonScript> kHideanim{"Hideanim"};
+}  // namespace
+
 const sky::OpTable* GameWonScript::operations() const {
   static const sky::OpTable ops{
       sky::op<&GameWonScript::CharBarFill>("CharBarFill"),
       sky::op<&GameWonScript::BoomComplete>("BoomComplete"),
       sky::op<&GameWonScript::Hideanim>("Hideanim"),
       sky::op<&GameWonScript::OpenChestBoxes>("OpenChestBoxes"),
+      sky::op<&GameWonScript::LeaveForMenu>("LeaveForMenu"),
   };
   return &ops;
 }
@@ -63,7 +69,7 @@ void GameWonScript::BoomComplete() {
     show(Trofy, true);
     show(trofyTint, true);
     if (TrofyAnimation) TrofyAnimation->setEnabled(true);
-    invoke("Hideanim", kTrophySeconds);
+    invoke(kHideanim, kTrophySeconds);
     show(NextMatch, false);
   }
 }
@@ -94,3 +100,5 @@ void GameWonScript::OpenChestBoxes() {
   show(NewTournamentUnlocked, false);
   if (GameManager::instance) show(GameManager::instance->ChestBoxesParent, true);
 }
+
+void GameWonScript::LeaveForMenu() { OpenChestBoxes(); }

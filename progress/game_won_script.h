@@ -1,6 +1,6 @@
 // The match-won screen: the league bar fills by the quarter of this win, the star of the new game
 // appears, and after the fourth game of a league the trophy animation plays, the ladder advances
-// and the next league is announced. OpenChestBoxes leads on to the chest boxes.
+// and the next league is announced. OpenChestBoxes leads on to the chest boxes, and so does MENU.
 #pragma once
 
 #include "engine/core/component.h"
@@ -40,5 +40,9 @@ class GameWonScript : public sky::Behaviour {
   void BoomComplete();
   void Hideanim();
   void OpenChestBoxes();
+  // MENU: the menu comes after the rewards the win earned. It leads through the same chest boxes,
+  // prize card and unlock step as the way on (the player's own picks, and the offers of more), and
+  // the unlock panel at their end offers the menu.
+  void LeaveForMenu();
   const sky::OpTable* operations() const override;
 };

@@ -12,6 +12,13 @@
 void InitializePrefabs::awake() { Initialize(engine().prefs()); }
 
 bool InitializePrefabs::Initialize(sky::PrefStore& prefs) {
+  // Present of any kind marks an initialised install: a damaged (text) count must not wipe the
+  // wallet, the ladder and the roster. Reads treat it as absent (0) until a won match rewrites it.
+  if (prefs.hasKey(GameEnums::LEVELSCOMPLETED, sky::PrefKind::String)) {
+    sky::log::error(sky::str("Stored \"", GameEnums::LEVELSCOMPLETED,
+                             "\" is text, not a number; the progress is kept and the count reads as 0"));
+    return false;
+  }
   if (prefs.hasKey(GameEnums::LEVELSCOMPLETED, sky::PrefKind::Int)) return false;
   {
     // One transaction: a crash part-way must not leave "levelscompleted" marking a half-written install.

@@ -1,5 +1,5 @@
 // First-run initialiser: on creation it writes the first-run values of the progress store, as one
-// batch, unless the store already holds "levelscompleted" (an initialised install).
+// batch, unless the store already holds "levelscompleted" of either kind (an initialised install).
 #pragma once
 
 #include "engine/core/component.h"

@@ -11,6 +11,12 @@
 #include "base/game_enums.h"
 #include "progress/main_menu.h"
 
+namespace {
+// The chest's coins and the way on, as delayed self-calls.
+const sky::OpLink<PenalityWonScript> kShowCoinNow{"ShowCoinNow"};
+const sky::OpLink<PenalityWonScript> kShowBtnNow{"ShowBtnNow"};
+}  // namespace
+
 const sky::OpTable* PenalityWonScript::operations() const {
   static const sky::OpTable ops{
       sky::op<&PenalityWonScript::TapToOpen>("TapToOpen"),
@@ -48,10 +54,10 @@ void PenalityWonScript::onEnable() {
 void PenalityWonScript::TapToOpen() {
   if (ChestAnim) ChestAnim->setEnabled(true);
   show(TapBtn, false);
-  cancelInvoke("ShowCoinNow");
-  invoke("ShowCoinNow", kCoinDelay);
-  cancelInvoke("ShowBtnNow");
-  invoke("ShowBtnNow", kNextDelay);
+  cancelInvoke(kShowCoinNow);
+  invoke(kShowCoinNow, kCoinDelay);
+  cancelInvoke(kShowBtnNow);
+  invoke(kShowBtnNow, kNextDelay);
 }
 
 void PenalityWonScript::ShowCoinNow() {

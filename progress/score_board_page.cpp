@@ -12,12 +12,11 @@ void ScoreBoardPage::onEnable() {
   show(nextbtn, open);
   show(ContinueBtn, !open);
   if (GameManager::Wonbool) {
-    // The row reads as points won out of the three a match needs: every point won so far is lit,
-    // and the one just won pops in.
+    // The marker of the point just won, alone (each marker names its point); it pops in.
     const sky::Ref<sky::GameObject>* points[] = {&Point_1, &Point_2, &Point_3};
     const int won = GameManager::PlayerScore;
     for (int i = 0; i < 3; ++i) {
-      show(*points[i], i < won);
+      show(*points[i], i == won - 1);
       if (!*points[i]) continue;
       sky::Transform& t = (*points[i])->transform();
       engine().tweens().kill(t);
@@ -25,7 +24,8 @@ void ScoreBoardPage::onEnable() {
       if (i == won - 1) engine().tweens().scale(t, {0.3f, 0.3f, 1.0f}, kNewestPopSeconds).from().ease(sky::Ease::OutBack);
     }
     if (PluginManager::Instance) PluginManager::Instance->ShowLevelCompletedInterstitialAd();
-  } else if (PluginManager::Instance) {
-    PluginManager::Instance->ShowLevelFailedInterstitialAd();
   }
+  // A lost point asks nothing here: the session's LostUI has applied the every-other-failure rule
+  // to this point already (also for the points that show no point screen), and a second ask
+  // would count the point twice.
 }

@@ -1,5 +1,5 @@
 // The point screen, shown after every point of a match: the points the player's team has won,
-// the next-point control while the match is open, and the interstitial of the point's result.
+// the next-point control while the match is open, and the interstitial of a won point.
 // Once a side has three points the next-point control gives way to ContinueBtn, which runs the
 // match decision (GameManager.RestartGame).
 #pragma once

@@ -3,6 +3,11 @@
 #include "engine/engine.h"
 #include "engine/tween/tween_manager.h"
 
+namespace {
+// The delayed entrance, as a self-call.
+const sky::OpLink<animateUI> kAnimateMe{"AnimateMe"};
+}  // namespace
+
 const sky::OpTable* animateUI::operations() const {
   static const sky::OpTable ops{sky::op<&animateUI::AnimateMe>("AnimateMe")};
   return &ops;
@@ -17,7 +22,7 @@ void animateUI::onEnable() {
     const glm::vec3 s = t.localScale();
     tweens.scale(t, {scaleLength, scaleLength, s.z}, time).ease(sky::Ease::Linear).loops(-1, sky::LoopType::Yoyo);
   } else if (!LoopMovenentX) {
-    invoke("AnimateMe", delay);
+    invoke(kAnimateMe, delay);
     t.setLocalScale(glm::vec3(0.0f));
     restScale_ = glm::vec3(1.0f);  // where the entrance ends
   } else {
@@ -26,7 +31,7 @@ void animateUI::onEnable() {
 }
 
 void animateUI::onDisable() {
-  cancelInvoke("AnimateMe");
+  cancelInvoke(kAnimateMe);
   engine().tweens().kill(transform());
   transform().setLocalPosition(restPosition_);
   transform().setLocalScale(restScale_);

@@ -54,8 +54,9 @@ void CharacterSelectionPage::onEnable() {
   ClickedCharacter = stored;
   CheckCharacterLocks();
   // The detail controls stand for the previewed character as it is now: left as the last visit
-  // had them, they could offer a video beside a character owned since.
+  // had them, a BUY could charge for a character owned since, or a video be offered for it.
   CheckBtnStatus(stored);
+  if (SelectedText) SelectedText->text = "Select";
 }
 
 void CharacterSelectionPage::CharacterBtn(int charNum) {
@@ -81,8 +82,6 @@ void CharacterSelectionPage::CheckBtnStatus(int charNum) {
   show(BuyBtn, !unlocked && type == 1);
   show(WatchVideoBtn, !unlocked && type == 2);
   show(CompleteTournament, !unlocked && type == 3);
-  // The control of the character the team already plays with says so.
-  if (SelectedText) SelectedText->text = unlocked && charNum == roster::selected(engine().prefs()) ? "Selected" : "Select";
 }
 
 void CharacterSelectionPage::CheckCharacterLocks() {

@@ -4,6 +4,11 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui.h"
 
+namespace {
+// The end of the float, as a delayed self-call.
+const sky::OpLink<TextAnimationScript> kDisable{"Disable"};
+}  // namespace
+
 const sky::OpTable* TextAnimationScript::operations() const {
   static const sky::OpTable ops{sky::op<&TextAnimationScript::Disable>("Disable")};
   return &ops;
@@ -18,11 +23,11 @@ void TextAnimationScript::onEnable() {
     text->text = Texts[static_cast<size_t>(engine().random().range(0, static_cast<int>(Texts.size())))];
   showText(true);
   engine().tweens().move(t, t.position() + glm::vec3(0.0f, 20.0f, 0.0f), Duration).ease(sky::Ease::Linear);
-  invoke("Disable", Duration);
+  invoke(kDisable, Duration);
 }
 
 void TextAnimationScript::onDisable() {
-  cancelInvoke("Disable");
+  cancelInvoke(kDisable);
   engine().tweens().kill(transform());  // a float cut short must not go on while hidden
   transform().setPosition(startPos);
   // Hidden with its screen before its end: this showing is over, the next activation plays anew.

@@ -51,13 +51,11 @@ PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, i
   auto* page = s.addComponent<ScoreBoardPage>();
   if (won) {
     sky::Ref<sky::GameObject>* points[] = {&page->Point_1, &page->Point_2, &page->Point_3};
-    // Empty slots under the stars: the row reads as points won out of the three a match needs.
-    for (int i = 0; i < 3; ++i)
-      kit::image(kit::rect(w, s, sky::str("PointSlot_", i + 1), {0.5f, 0.5f}, {-120.0f + 120 * i, 130}, {100, 100}),
-                 "star_empty");
+    // One badge per point, shown alone for the point just won: a star carrying its number.
     for (int i = 0; i < 3; ++i) {
-      auto& marker = kit::rect(w, s, sky::str("Point_", i + 1), {0.5f, 0.5f}, {-120.0f + 120 * i, 130}, {100, 100});
+      auto& marker = kit::rect(w, s, sky::str("Point_", i + 1), {0.5f, 0.5f}, {0, 130}, {130, 130});
       kit::image(marker, "star", kit::kGold);
+      kit::text(w, marker, "Number", std::to_string(i + 1), {0.5f, 0.5f}, {0, -4}, {70, 70}, 56, kit::kInk)->bold = true;
       marker.setActive(false);
       *points[i] = &marker;
     }

@@ -209,6 +209,19 @@ void Animator::advance(float dt) {
   fireEvents(from, to, fromStart);
 }
 
+void Animator::checkLinks(std::vector<std::string>& problems) const {
+  if (!set_) return;
+  for (const Clip& clip : set_->clips)
+    for (const ClipEvent& e : clip.events) {
+      bool published = false;
+      for (const auto& c : gameObject().components())
+        if (const OpTable* ops = c->operations(); ops && ops->find(e.op)) published = true;
+      if (!published)
+        problems.push_back(str("animation event \"", e.op, "\" of clip \"", clip.name, "\" on \"", gameObject().name(),
+                               "\": no behaviour there publishes an operation of that name"));
+    }
+}
+
 // Every event whose time the play head crossed in (from, to] fires once, once per loop for a
 // looping clip (times measured from the start of the current play); a state that has just begun
 // also fires its events at time 0.

@@ -64,6 +64,9 @@ class Animator : public Component, public PoseSource {
   // themselves when they are read or written.
   void settle() override;
 
+  // Each event of the set must be published by a behaviour on this object.
+  void checkLinks(std::vector<std::string>& problems) const override;
+
  private:
   int param(std::string_view name, ParamType type) const;
   void enter(int state);

@@ -1,9 +1,5 @@
 #include "engine/core/component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
@@ -28,12 +24,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 
 bool Component::call(std::string_view op, const OpArg& arg) { return world().callOperation(*this, op, arg); }
 
-std::string Component::typeName() const {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
-                                              std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(typeid(*this).name());
-}
+std::string Component::typeName() const { return className(typeid(*this)); }
 
 void Behaviour::invoke(std::string_view op, float delay, const OpArg& arg) { world().schedule(*this, op, delay, arg); }
 void Behaviour::cancelInvoke() { world().cancelScheduled(*this); }

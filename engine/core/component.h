@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/op_link.h"
 #include "engine/core/operations.h"
 
 namespace sky {
@@ -41,6 +43,10 @@ class Component {
   virtual const OpTable* operations() const { return nullptr; }
   // Calls a published operation now; an unknown name logs an error and does nothing.
   bool call(std::string_view op, const OpArg& arg = {});
+  bool call(const OpLinkBase& op, const OpArg& arg = {}) { return call(op.name(), arg); }
+  // Adds an error line for each link this component holds as data (an animation event, say)
+  // that does not resolve; run when a scene or template has been built (World::checkLinks).
+  virtual void checkLinks(std::vector<std::string>& problems) const { (void)problems; }
   std::string typeName() const;
   // A dense number for the concrete class, the same for every component of that class; -1 until
   // the component is attached.
@@ -87,6 +93,10 @@ class Behaviour : public Component {
   void cancelInvoke();                   // every pending call of this behaviour
   void cancelInvoke(std::string_view op);  // every pending call of that name
   bool isInvoking(std::string_view op) const;
+  // The same through the game's declared links (op_link.h).
+  void invoke(const OpLinkBase& op, float delay, const OpArg& arg = {}) { invoke(op.name(), delay, arg); }
+  void cancelInvoke(const OpLinkBase& op) { cancelInvoke(op.name()); }
+  bool isInvoking(const OpLinkBase& op) const { return isInvoking(op.name()); }
 
   // Runs a routine owned by this behaviour; it stops when the owner is destroyed or deactivated.
   void startRoutine(Routine routine);

@@ -106,6 +106,7 @@ class GameObject {
   // Sends a message: calls the operation on every component of this object that publishes it.
   // Returns false (and logs an error) when none does.
   bool sendMessage(std::string_view op, const OpArg& arg = {});
+  bool sendMessage(const OpLinkBase& op, const OpArg& arg = {}) { return sendMessage(op.name(), arg); }
 
   // dynamic_cast<T*>(c), answered from a table after the first ask for each concrete class: type
   // tests run by the thousand a frame (widget walks, object searches), and a failing dynamic_cast

@@ -198,6 +198,30 @@ void World::loadSceneNow(std::string_view name) {
   ui_.setSelected(nullptr);
   it->second(*this);
   flushNew();
+  checkLinks();
+}
+
+void World::checkLinks(const GameObject* root, bool declared) {
+  std::vector<std::string> found;
+  if (declared)
+    for (const OpLinkBase* link : OpLinkBase::all())
+      if (std::string p = link->problem(); !p.empty()) found.push_back(std::move(p));
+  auto walk = [&found](const GameObject& go, auto& self) -> void {
+    for (const auto& c : go.components()) c->checkLinks(found);
+    for (const Transform* child : go.transform().children()) self(child->gameObject(), self);
+  };
+  if (root) {
+    walk(*root, walk);
+  } else {
+    for (const auto& o : objects_)
+      if (!o->destroyPending_)
+        for (const auto& c : o->components()) c->checkLinks(found);
+  }
+  for (std::string& p : found) {
+    if (std::find(linkProblems_.begin(), linkProblems_.end(), p) != linkProblems_.end()) continue;
+    log::error(p);
+    linkProblems_.push_back(std::move(p));
+  }
 }
 
 void World::registerTemplate(std::string name, TemplateBuilder build) { templates_[std::move(name)] = std::move(build); }
@@ -213,6 +237,7 @@ GameObject* World::instantiate(std::string_view name, Transform* parent) {
   GameObject& root = it->second(*this);
   if (parent) root.transform().setParent(parent, false);
   flushNew();
+  checkLinks(&root, /*declared=*/false);
   return &root;
 }
 
@@ -228,6 +253,7 @@ GameObject* World::instantiate(std::string_view name, const glm::vec3& position,
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
   flushNew();
+  checkLinks(&root, /*declared=*/false);
   return &root;
 }
 

@@ -78,6 +78,14 @@ class World {
 
   void registerTemplate(std::string name, TemplateBuilder build);
   bool hasTemplate(std::string_view name) const;
+  // String links (op_link.h): every declared link, and the links that the components of the new
+  // objects hold as data, are resolved when a scene has been built; those of a template's objects
+  // when it has been instantiated. Each one that does not resolve is an error line, once, and is
+  // kept here.
+  const std::vector<std::string>& linkProblems() const { return linkProblems_; }
+  // Checks now: the declared links and the components under root (every object when null).
+  void checkLinks(const GameObject* root = nullptr, bool declared = true);
+
   // Builds the template (awake/onEnable run before it returns); null with an error line if unknown.
   GameObject* instantiate(std::string_view name, Transform* parent = nullptr);
   GameObject* instantiate(std::string_view name, const glm::vec3& position, const glm::quat& rotation,
@@ -167,6 +175,7 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   std::map<std::type_index, void*> services_;
+  std::vector<std::string> linkProblems_;
 
   Time time_;
   Random random_;

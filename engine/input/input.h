@@ -19,11 +19,15 @@ class Input {
   void pointerDown(glm::vec2 pos) { queue_.push_back({Kind::Down, pos}); }
   void pointerMove(glm::vec2 pos) { queue_.push_back({Kind::Move, pos}); }
   void pointerUp(glm::vec2 pos) { queue_.push_back({Kind::Up, pos}); }
+  // The press ends without a release (focus lost, the system took the touch): no frame sees a
+  // release for it. A press still waiting in the queue is dropped with its moves.
+  void pointerCancel();
 
   // The snapshot of this frame.
   bool pressed() const { return pressed_; }    // went down this frame
   bool held() const { return held_; }          // is down
   bool released() const { return released_; }  // went up this frame
+  bool cancelled() const { return cancelled_; }  // was cancelled this frame (not released)
   glm::vec2 position() const { return position_; }
 
   // Called by the engine at the start of a frame: applies queued events up to the first change
@@ -31,13 +35,13 @@ class Input {
   void beginFrame();
 
  private:
-  enum class Kind { Down, Move, Up };
+  enum class Kind { Down, Move, Up, Cancel };
   struct Event {
     Kind kind;
     glm::vec2 pos;
   };
   std::deque<Event> queue_;
-  bool pressed_ = false, held_ = false, released_ = false;
+  bool pressed_ = false, held_ = false, released_ = false, cancelled_ = false;
   glm::vec2 position_{0.0f};
 };
 

@@ -93,11 +93,16 @@ TEST_F(Routing, GreyedControlSwallowsThePressAndSecondFingerIsIgnored) {
   router.down(elsewhere);
   router.down(onPlay);  // a second finger while the first is down
   EXPECT_EQ(menu->started, 0);
-  router.cancel();  // focus lost: the game still sees its release
+  router.cancel();  // focus lost before a frame saw the press: the game sees neither press nor release
   frame();
-  EXPECT_TRUE(world.input().pressed());
+  EXPECT_FALSE(world.input().pressed() || world.input().held() || world.input().released());
+  EXPECT_EQ(router.owner(), sky::PointerRouter::Owner::None);
+  router.down(elsewhere);
   frame();
-  EXPECT_TRUE(world.input().released());
+  router.cancel();  // a press the game holds ends cancelled, not released
+  frame();
+  EXPECT_TRUE(world.input().cancelled());
+  EXPECT_FALSE(world.input().released() || world.input().held());
 }
 
 TEST_F(Routing, HiddenScreenLetsThePressThrough) {

@@ -123,11 +123,15 @@ TEST_F(FirstRunTest, MissingLevelCountResetsOnlyTheProgressKeys) {
   EXPECT_EQ(fresh->getInt("Bought3Shirt"), 1);
 }
 
-TEST_F(FirstRunTest, ALevelCountOfTheWrongKindIsAFirstRun) {
-  // "levelscompleted" stored as text read 0 and yet counted as present: the game then played entry -1.
+TEST_F(FirstRunTest, ALevelCountOfTheWrongKindIsNoFirstRun) {
+  // A damaged (text) count still marks an initialised install: the first-run block would wipe it.
+  sky::log::Capture log;
   prefs->setString(GameEnums::LEVELSCOMPLETED, "7");
-  EXPECT_TRUE(InitializePrefabs::Initialize(*prefs));
-  EXPECT_EQ(prefs->getInt(GameEnums::LEVELSCOMPLETED), 1);
+  prefs->setInt(GameEnums::GAMECASH, 282);
+  EXPECT_FALSE(InitializePrefabs::Initialize(*prefs));
+  EXPECT_EQ(prefs->getInt(GameEnums::GAMECASH), 282);
+  EXPECT_EQ(prefs->getString(GameEnums::LEVELSCOMPLETED), "7");
+  EXPECT_TRUE(log.contains("\"levelscompleted\" is text"));
 }
 
 }  // namespace

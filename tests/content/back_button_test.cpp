@@ -58,6 +58,28 @@ TEST_F(BackButton, InPlayAsksForThePauseAndLeavingPlayShowsTheMenu) {
   EXPECT_EQ(back().first, BackAction::None);
 }
 
+// The pause panel's MENU ends a penalty as its result screens do: PLAY then starts a match.
+TEST_F(BackButton, LeavingAPenaltyThroughThePauseEndsIt) {
+  game.engine->steps(1);
+  ASSERT_TRUE(findControl(*game.engine, "MainMenuUI/PenaltyBtn")->getComponent<sky::Button>()->click());
+  game.engine->steps(5);
+  ASSERT_TRUE(GameManager::PenalityShot);
+  EXPECT_EQ(back(), Pressed(BackAction::InPlay, ""));
+  leavePlay(*game.engine);
+  game.engine->steps(2);
+  EXPECT_FALSE(GameManager::PenalityShot);
+  EXPECT_TRUE(screen("MainMenuUI").activeInHierarchy());
+  EXPECT_FALSE(screen("BonusLevelImg").activeInHierarchy());
+  ASSERT_TRUE(findControl(*game.engine, "MainMenuUI/PlayBtn")->getComponent<sky::Button>()->click());
+  game.engine->steps(2);
+  EXPECT_FALSE(GameManager::PenalityShot);
+  EXPECT_TRUE(screen("GameUI").activeInHierarchy());
+  EXPECT_FALSE(screen("BonusLevelImg").activeInHierarchy());
+  ASSERT_TRUE(GameManager::instance->LevelInstantiated);
+  EXPECT_EQ(GameManager::instance->LevelInstantiated->name().find("PenalityLevel"), std::string::npos)
+      << GameManager::instance->LevelInstantiated->name();
+}
+
 // On result and reward screens back goes on the way a player goes on, never to the menu past
 // the rewards.
 TEST_F(BackButton, ResultScreensGoOnAndNeverSkipTheRewards) {

@@ -1,4 +1,5 @@
 // The game scene as built: templates, the navigation table, the menu and the point screens.
+#include <map>
 #include <set>
 
 #include "content/animation_sets.h"
@@ -12,6 +13,8 @@
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
 #include "base/game_enums.h"
+#include "base/prefs_int_array.h"
+#include "progress/initialize_prefabs.h"
 #include "progress/score_board_page.h"
 #include "store/char_unlock_tour.h"
 #include "tests/content/content_fixture.h"
@@ -194,6 +197,51 @@ TEST(Menu, FirstStartThenPlayStartsTheMatchThroughTheControl) {
   EXPECT_EQ(g.engine->find(kSoundObject)->getComponent<sky::AudioSource>()->playCount(), 1u);
 }
 
+TEST(Menu, ADamagedLevelCountKeepsEveryOtherKeyThroughAStart) {
+  std::map<std::string, int> before;
+  std::string unlocked;
+  Game g(1, [&](sky::PrefStore& prefs) {
+    InitializePrefabs::Initialize(prefs);
+    prefs.setInt(GameEnums::GAMECASH, 282);
+    prefs.setInt(GameEnums::TOURNAMENT_GAMES, 3);
+    prefs.setInt(GameEnums::AI_DRESS, 5);
+    prefs.setInt("FirstRun", 0);
+    prefs.setInt("Currency", 1234);
+    std::vector<int32_t> list(30, 0);
+    list[0] = list[4] = 1;
+    PrefsIntArray::SetIntArray(prefs, GameEnums::CHARACTERSUNLOCKED, list);
+    unlocked = prefs.getString(GameEnums::CHARACTERSUNLOCKED);
+    prefs.setString(GameEnums::LEVELSCOMPLETED, "garbled");
+    for (const std::string& key : prefs.keys())
+      if (prefs.hasKey(key, sky::PrefKind::Int)) before[key] = prefs.getInt(key);
+  });
+  g.engine->steps(2);
+  MainMenu::instance->StartGame();
+  g.engine->steps(2);
+  sky::PrefStore& prefs = g.engine->prefs();
+  for (const auto& [key, value] : before) EXPECT_EQ(prefs.getInt(key, -99), value) << key;
+  EXPECT_EQ(prefs.getString(GameEnums::CHARACTERSUNLOCKED), unlocked);
+  EXPECT_EQ(prefs.getString(GameEnums::LEVELSCOMPLETED), "garbled");
+  EXPECT_TRUE(GameManager::instance->LevelInstantiated) << "the count reads as absent: the first entry is played";
+}
+
+TEST(Hud, TheLevelTextIsTheLevelCountAfterTwoWonMatches) {
+  Game g;
+  g.engine->steps(2);
+  MainMenu::instance->StartGame();
+  g.engine->steps(2);
+  GameManager* gm = GameManager::instance;
+  EXPECT_EQ(gm->LevelNumberText->text, "LEVEL 1");
+  for (int won = 0; won < 2; ++won) {
+    GameManager::PlayerScore = 3;
+    gm->RestartGame();  // the match decision of a won match
+  }
+  gm->NewGame();
+  g.engine->steps(2);
+  EXPECT_EQ(g.engine->prefs().getInt(GameEnums::LEVELSCOMPLETED), 7);
+  EXPECT_EQ(gm->LevelNumberText->text, "LEVEL 7");
+}
+
 TEST(Menu, SoundSwitchTogglesTheStoredValueAndTheVolume) {
   Game g;
   g.engine->prefs().setInt(GameEnums::SOUNDSTATUS, 2);  // any non-zero value counts as on
@@ -259,13 +307,16 @@ TEST(PointScreen, OffersTheNextPointUntilAMatchIsDecided) {
     gm->WonUIGO->setActive(true);
     EXPECT_EQ(page->nextbtn->activeSelf(), c.next) << c.player;
     EXPECT_EQ(page->ContinueBtn->activeSelf(), !c.next) << c.player;
-    // The stars of every point won so far light; the newest grows in, the earlier ones stand.
+    // The one marker of the point just won lights, carrying its number, and grows in.
     const sky::Ref<sky::GameObject>* points[] = {&page->Point_1, &page->Point_2, &page->Point_3};
     g.engine->step();
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ((*points[i])->activeSelf(), i < c.player) << c.player << " points, star " << i + 1;
-      if (i < c.player) EXPECT_EQ((*points[i])->transform().localScale().x < 0.9f, i == c.player - 1) << i + 1;
-    }
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ((*points[i])->activeSelf(), i == c.player - 1) << c.player << " points, marker " << i + 1;
+    sky::GameObject& lit = **points[c.player - 1];
+    EXPECT_LT(lit.transform().localScale().x, 0.9f);
+    const sky::Transform* number = lit.transform().find("Number");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->gameObject().getComponent<sky::Text>()->text, std::to_string(c.player));
     g.engine->steps(static_cast<int>(ScoreBoardPage::kNewestPopSeconds * sky::Time::kFrameRate) + 2);
     EXPECT_FLOAT_EQ((*points[c.player - 1])->transform().localScale().x, 1.0f);
     gm->WonUIGO->setActive(false);

@@ -94,6 +94,42 @@ TEST(DelayedCallTest, UnknownOperationLogsAndDoesNothing) {
   EXPECT_EQ(clock.firedAt.size(), 1u);
 }
 
+namespace {
+GameObject* clockObject = nullptr;
+GameObject* theClock() { return clockObject; }
+}  // namespace
+
+// Declared links resolve when a scene is built: the class's table for a call, the receiving
+// object's behaviours for a message (a message to nothing in this scene is not checked); each
+// problem is one error line, and a link that is gone is checked no more.
+TEST(StringLinkTest, DeclaredLinksResolveWhenASceneIsBuilt) {
+  World w;
+  w.registerScene("s", [](World& world) { clockObject = &world.createObject("clock"); clockObject->addComponent<Clock>(); });
+  const OpLink<Clock> ring{"Ring"};
+  const MessageLink say{"Say", &theClock};
+  clockObject = nullptr;
+  {
+    log::Capture log;
+    const OpLink<Clock> renamed{"Rung"};
+    const MessageLink renamedMessage{"Sey", &theClock};
+    w.loadSceneNow("s");
+    w.loadSceneNow("s");
+    ASSERT_EQ(w.linkProblems().size(), 2u);
+    EXPECT_NE(w.linkProblems()[0].find("\"Rung\""), std::string::npos);
+    EXPECT_NE(w.linkProblems()[0].find("core/scheduling_test.cpp"), std::string::npos) << w.linkProblems()[0];
+    EXPECT_NE(w.linkProblems()[1].find("no behaviour on \"clock\""), std::string::npos);
+    EXPECT_EQ(log.errorCount(), 2) << "each problem once";
+  }
+  w.loadSceneNow("s");
+  EXPECT_EQ(w.linkProblems().size(), 2u) << "the renamed links are gone";
+  Clock* clock = clockObject->getComponent<Clock>();
+  clock->invoke(ring, 0);
+  clockObject->sendMessage(say, std::string("hi"));
+  frame(w);
+  EXPECT_EQ(clock->firedAt.size(), 1u);
+  EXPECT_EQ(clock->said, std::vector<std::string>{"hi"});
+}
+
 TEST(DelayedCallTest, SameDueTimeRunsInScheduleOrder) {
   World w;
   Clock& clock = makeClock(w);
@@ -178,6 +214,35 @@ TEST(InputTest, PressAndReleaseBetweenFramesAreEachSeenOnce) {
   EXPECT_EQ(in.position(), glm::vec2(160, 200));
   in.beginFrame();
   EXPECT_FALSE(in.pressed() || in.released() || in.held());
+}
+
+TEST(InputTest, ACancelledPressIsNeverAReleaseAndAQueuedOneNeverAPress) {
+  Input in;
+  in.pointerDown({100, 200});
+  in.beginFrame();
+  in.pointerMove({300, 200});
+  in.pointerCancel();
+  in.beginFrame();
+  EXPECT_TRUE(in.cancelled());
+  EXPECT_FALSE(in.released() || in.held() || in.pressed());
+  EXPECT_EQ(in.position(), glm::vec2(300, 200));
+  in.beginFrame();
+  EXPECT_FALSE(in.cancelled());
+  // A tap released properly, then a second press that no frame saw before the cancel.
+  in.pointerDown({10, 10});
+  in.pointerUp({10, 10});
+  in.pointerDown({20, 20});
+  in.pointerMove({30, 20});
+  in.pointerCancel();
+  in.beginFrame();
+  EXPECT_TRUE(in.pressed());
+  in.beginFrame();
+  EXPECT_TRUE(in.released());
+  in.beginFrame();
+  EXPECT_FALSE(in.pressed() || in.held() || in.cancelled());
+  in.pointerCancel();  // nothing held: nothing happens
+  in.beginFrame();
+  EXPECT_FALSE(in.cancelled());
 }
 
 TEST(RandomTest, RangesAndSeeds) {

@@ -80,10 +80,10 @@ TEST(FieldLayout, TeamMatesScatterFromLevelCountSeven) {
   }
 }
 
-// The level a player reads goes up by one a won match ("levelscompleted" by three).
-TEST(FieldLayout, LevelTextShowsThePlayersLevel) {
-  for (const auto& [levels, text] : {std::pair{1, "LEVEL 1"}, std::pair{4, "LEVEL 2"}, std::pair{7, "LEVEL 3"},
-                                     std::pair{6, "LEVEL 2"}, std::pair{0, "LEVEL 1"}}) {
+// The level text is the stored count itself: it goes up by three a won match.
+TEST(FieldLayout, LevelTextShowsTheLevelCount) {
+  for (const auto& [levels, text] : {std::pair{1, "LEVEL 1"}, std::pair{4, "LEVEL 4"}, std::pair{7, "LEVEL 7"},
+                                     std::pair{6, "LEVEL 6"}}) {
     MatchScene s;
     s.engine.prefs().setInt(GameEnums::LEVELSCOMPLETED, levels);
     s.gm->LevelNumberText = s.engine.createObject("LevelText").addComponent<sky::Text>();

@@ -83,13 +83,13 @@ TEST_F(ShippedPlay, SomeGoalkeepersComeOutAtThePenaltyTakerAndStayOnTheirHeight)
 }
 
 // The won play's celebration: the last thrower dances and, once, sends the disc the last receiver
-// holds spinning up out of his hand (the 1 kg disc, the receiver's solid body collider).
+// holds spinning up out of his hand (a flying disc's 175 g, the receiver's solid body collider).
 TEST_F(ShippedPlay, TheCelebrationSendsTheDiscUpOnce) {
   const int last = static_cast<int>(gs->Players.size()) - 1;
   mate(last)->Tie();
   ASSERT_TRUE(disc->transform().isChildOf(*mate(last)->Hand));
   auto* body = disc->gameObject().getComponent<sky::RigidBody>();
-  ASSERT_FLOAT_EQ(body->mass, 1.0f);
+  ASSERT_NEAR(body->mass, 0.175f, 0.01f);
   const float y0 = disc->transform().position().y;
   mate(last - 1)->anim->setFloat("Dance", 1);  // the first dance clip raises VictoryThrow
   float top = y0, later = -1e9f, spin = 0;

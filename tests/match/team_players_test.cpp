@@ -160,7 +160,11 @@ TEST(TeamPlayers, VictoryThrowSendsTheDiscSpinningUpwards) {
   EXPECT_EQ(s.disc->transform().parent(), nullptr);
   auto* body = s.disc->gameObject().getComponent<sky::RigidBody>();
   EXPECT_FALSE(body->isKinematic());
-  body->mass = 0.1f;  // a disc's weight; the pushes are applied at the next step
+  // The forces act over the next physics step: on a 175 g disc, about 6.9 m/s up (80 N up, 8 N down).
+  body->mass = 0.175f;
+  s.engine.steps(1);
+  EXPECT_NEAR(body->velocity().y, (PlayerScript::kVictoryUpForce - PlayerScript::kVictoryDownForce) *
+                                      sky::Time::kFixedStep / 0.175f - 9.81f * sky::Time::kFixedStep, 0.1f);
   s.engine.steps(10);
   EXPECT_GT(s.disc->transform().position().y, y0 + 0.5f);
   EXPECT_GT(glm::length(body->angularVelocity()), 0.1f);

@@ -161,4 +161,30 @@ TEST_F(GameCalls, PointsEndWithInterstitialsAndTheMenusBannerComesAndGoes) {
                         static_cast<int>(delay.LevelFailedDelay * sky::Time::kFrameRate) + 30));
 }
 
+// Each lost point counts once towards the every-other-failure rule, with its point screen shown:
+// four lost points end in the level-failed interstitial after the 1st and the 3rd.
+TEST_F(GameCalls, FourLostPointsShowTheFailureInterstitialAfterTheFirstAndThird) {
+  ASSERT_TRUE(launch());
+  PluginManager* pm = PluginManager::Instance.get();
+  GameManager* gm = GameManager::instance;
+  const AdsDelay& delay = ServerDataHandler::Instance->BaseData.AdsDelay;
+  pm->ShowInterstialAd();  // nothing loaded at launch: the next Play asks for one
+  const int expectedShown[] = {1, 1, 2, 2};
+  const int before = pm->interstitialsShown;
+  for (int lost = 0; lost < 4; ++lost) {
+    SCOPED_TRACE(lost + 1);
+    click("MainMenuUI/PlayBtn");
+    ASSERT_TRUE(stepUntil([&] { return AdmobHandler_Pellmark::Instance->interstitial->isLoaded(); }));
+    GameManager::AIScore = 0;  // the point screen, not the match-lost screen
+    GameManager::GameOver = true;
+    gm->Lost();
+    ASSERT_TRUE(stepUntil([&] { return gm->LostUIGO->activeInHierarchy(); }, 400));
+    EXPECT_EQ(PluginManager::LevelFailCount, lost + 1);
+    engine_->steps(static_cast<int>(delay.LevelFailedDelay * sky::Time::kFrameRate) + 30);
+    ASSERT_TRUE(stepUntil([&] { return !ads().shown(); }, 2000));
+    EXPECT_EQ(pm->interstitialsShown - before, expectedShown[lost]);
+    click("LostUI/MenuBtn");
+  }
+}
+
 }  // namespace

@@ -202,11 +202,11 @@ TEST(Roster, EachOpeningShowsThePreviewedCharactersControlsAsTheyStandNow) {
   r.show(*r.screen);
   EXPECT_EQ(r.controls(), "1000");
   EXPECT_EQ(r.page->PriceText->text, "0");
-  // The select control says which character the team plays with, on opening and on its entry.
-  EXPECT_EQ(r.page->SelectedText->text, "Selected");
-  r.page->CharacterBtn(0);
+  // The select control reads Select on opening and on every entry; only choosing says Selected.
   EXPECT_EQ(r.page->SelectedText->text, "Select");
   r.page->CharacterBtn(4);
+  EXPECT_EQ(r.page->SelectedText->text, "Select");
+  r.page->SelectCharacter();
   EXPECT_EQ(r.page->SelectedText->text, "Selected");
   // A character that leaves the last visit's video control behind when the stored one is owned.
   r.page->CharacterBtn(5);

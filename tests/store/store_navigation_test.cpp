@@ -1,5 +1,7 @@
 // The store's screens in the real game scene: every row binds, and the menu's controls open and
 // close them as a player would press them.
+#include <vector>
+
 #include "../content/content_fixture.h"
 #include "content/navigation.h"
 #include "content/store_navigation.h"
@@ -74,6 +76,18 @@ TEST(StoreNavigation, TheRosterBuysAndSelectsThroughItsControls) {
   m.press("CharacterSelection/SelectBtn");
   EXPECT_EQ(m.e.prefs().getInt(GameEnums::SELECTEDCHARACTER), 2);
   EXPECT_FALSE(m.shown("CharacterSelection/BuyBtn"));  // a hidden control cannot be pressed again
+  const auto label = [&] { return findControl(m.e, "CharacterSelection/SelectBtn/Label")->getComponent<sky::Text>()->text; };
+  EXPECT_EQ(label(), "Selected");
+  // Opened again the control reads Select, and a leftover BUY is gone: the owned character costs nothing.
+  m.press("CharacterSelection/AllCharactersList/Character_3");
+  m.press("CharacterSelection/CloseBtn");
+  m.press("MainMenuUI/CharactersBtn");
+  EXPECT_EQ(label(), "Select");
+  EXPECT_TRUE(m.shown("CharacterSelection/SelectBtn"));
+  EXPECT_FALSE(m.shown("CharacterSelection/BuyBtn"));
+  m.press("CharacterSelection/AllCharactersList/Character_2");
+  EXPECT_EQ(label(), "Select");
+  EXPECT_EQ(m.e.prefs().getInt(GameEnums::GAMECASH), 50);
 }
 
 TEST(StoreNavigation, EquippedClothesShowOnTheTeamOnTheField) {
@@ -151,6 +165,50 @@ TEST(StoreNavigation, AWonMatchLeadsThroughTheRewardsToTheNextMatch) {
     EXPECT_FALSE(m.shown("GameWonUI"));
     EXPECT_TRUE(m.shown("GameUI"));  // the next match
     EXPECT_EQ(m.e.prefs().getInt(GameEnums::CURRENT_TOURNAMENT), c.gamesBefore == 3 ? 2 : 1);
+  }
+}
+
+// MENU on the won screen keeps what the win earned: the player who takes it gets the same chest
+// boxes, prize card and unlock step as one who takes CONTINUE, and lands on the menu.
+TEST(StoreNavigation, AWinLeftByMenuPaysAsOneLeftByContinue) {
+  struct Earned {
+    int cash, percentage, league;
+    bool operator==(const Earned&) const = default;
+  };
+  for (int gamesBefore : {0, 3}) {
+    SCOPED_TRACE(gamesBefore);
+    std::vector<Earned> earned;
+    for (const char* way : {"GameWonUI/NextMatch", "GameWonUI/MenuBtn"}) {
+      SCOPED_TRACE(way);
+      Menu m;  // the same seed: the same deals
+      m.e.prefs().setInt(GameEnums::TOURNAMENT_GAMES, gamesBefore);
+      m.press("MainMenuUI/PlayBtn");
+      GameManager::PlayerScore = 3;
+      GameManager::instance->RestartGame();
+      m.seconds(gamesBefore == 3 ? 7.0f : 4.0f);  // the bar, and the trophy of a league's last game
+      ASSERT_TRUE(m.shown("GameWonUI/MenuBtn"));
+      // The last game of a league shows its own way on beside MENU.
+      m.press(gamesBefore == 3 && way == std::string("GameWonUI/NextMatch") ? "GameWonUI/NewTournamentUnlocked/ContinueBtn"
+                                                                            : way);
+      // The player takes every free reward shown, then the menu.
+      for (const char* box : {"ChestBoxesParent/ChestBoxes/Box_1", "ChestBoxesParent/ChestBoxes/Box_4",
+                              "ChestBoxesParent/ChestBoxes/Box_6", "ChestBoxesParent/NoThanksBtn", "BestPrizeUI/open3",
+                              "BestPrizeUI/ContinueBtn"})
+        if (m.shown(box)) m.press(box);
+      m.seconds(2.2f);  // the unlock bar counts up
+      if (m.shown("CharUnlockUI/MenuBtn")) m.press("CharUnlockUI/MenuBtn");
+      EXPECT_TRUE(m.shown("MainMenuUI"));
+      EXPECT_FALSE(m.shown("GameWonUI"));
+      earned.push_back({m.cash(), m.e.prefs().getInt(GameEnums::CHARACTERS_PERCENTAGE),
+                        m.e.prefs().getInt(GameEnums::CURRENT_TOURNAMENT)});
+    }
+    ASSERT_EQ(earned.size(), 2u);
+    EXPECT_GT(earned[0].cash, 0);
+    EXPECT_EQ(earned[0].percentage, 25);
+    EXPECT_EQ(earned[0].league, gamesBefore == 3 ? 2 : 1);
+    EXPECT_EQ(earned[1].cash, earned[0].cash) << "MENU pays the chest boxes and the prize card";
+    EXPECT_EQ(earned[1].percentage, earned[0].percentage) << "MENU counts the unlock step";
+    EXPECT_EQ(earned[1].league, earned[0].league);
   }
 }
 
