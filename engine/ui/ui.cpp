@@ -1,7 +1,8 @@
 #include "engine/ui/ui.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/log/log.h"
 
 namespace sky {
@@ -44,14 +45,14 @@ struct Frame {
   Rect screen() const { return {offset + scale * local.min, offset + scale * local.max}; }
 };
 
-Frame screenFrame() {
+Frame screenFrame(const Ui& ui) {
   Frame f;
-  f.local = {{0.0f, 0.0f}, {Input::kScreenWidth, Input::kScreenHeight}};
+  f.local = {{0.0f, 0.0f}, ui.canvasSize()};
   return f;
 }
 
-Frame childFrame(const Frame& parent, const GameObject& go) {
-  if (go.getComponent<Canvas>() && !go.transform().parent()) return screenFrame();
+Frame childFrame(const Ui& ui, const Frame& parent, const GameObject& go) {
+  if (go.getComponent<Canvas>() && !go.transform().parent()) return screenFrame(ui);
   const UIRect* r = go.getComponent<UIRect>();
   const glm::vec2 anchorMin = r ? r->anchorMin : glm::vec2(0.0f);
   const glm::vec2 anchorMax = r ? r->anchorMax : glm::vec2(1.0f);
@@ -71,10 +72,10 @@ Frame childFrame(const Frame& parent, const GameObject& go) {
   return f;
 }
 
-Frame frameOf(const GameObject& go) {
+Frame frameOf(const Ui& ui, const GameObject& go) {
   const Transform* p = go.transform().parent();
-  const Frame parent = p ? frameOf(p->gameObject()) : screenFrame();
-  return childFrame(parent, go);
+  const Frame parent = p ? frameOf(ui, p->gameObject()) : screenFrame(ui);
+  return childFrame(ui, parent, go);
 }
 
 bool isWidget(const GameObject& go) {
@@ -82,12 +83,12 @@ bool isWidget(const GameObject& go) {
          go.getComponent<Image>();
 }
 
-void collect(const GameObject& go, const Frame& frame, std::vector<GameObject*>& out) {
+void collect(const GameObject& go, std::vector<GameObject*>& out) {
   out.push_back(const_cast<GameObject*>(&go));
   for (Transform* c : go.transform().children()) {
     const GameObject& child = c->gameObject();
     if (!child.activeInHierarchy() || child.destroyPending()) continue;
-    collect(child, childFrame(frame, child), out);
+    collect(child, out);
   }
 }
 
@@ -100,7 +101,14 @@ bool isRaycastTarget(const GameObject& go) {
 
 }  // namespace
 
-Rect Ui::rectOf(const GameObject& go) const { return frameOf(go).screen(); }
+Rect Ui::rectOf(const GameObject& go) const { return frameOf(*this, go).screen(); }
+
+glm::vec2 canvasSizeFor(glm::vec2 window) {
+  constexpr float kW = 1080.0f, kH = 1920.0f;
+  if (window.x <= 0 || window.y <= 0) return {kW, kH};
+  const float aspect = std::clamp(window.x / window.y, 9.0f / 21.0f, 16.0f / 9.0f);
+  return aspect < kW / kH ? glm::vec2(kW, kW / aspect) : glm::vec2(kH * aspect, kH);
+}
 
 std::vector<GameObject*> Ui::drawOrder() const {
   std::vector<std::pair<int, GameObject*>> canvases;
@@ -108,7 +116,7 @@ std::vector<GameObject*> Ui::drawOrder() const {
     if (auto* c = r->getComponent<Canvas>(); c && r->activeInHierarchy()) canvases.push_back({c->sortOrder, r});
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<GameObject*> out;
-  for (auto& [order, root] : canvases) collect(*root, screenFrame(), out);
+  for (auto& [order, root] : canvases) collect(*root, out);
   std::erase_if(out, [](GameObject* g) { return !isWidget(*g); });
   return out;
 }

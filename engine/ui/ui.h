@@ -1,6 +1,7 @@
-// The screen-widget model: canvases at the 1080 x 1920 reference resolution (origin bottom left,
-// y up), rectangles with anchors, text, images, sliders and buttons. Headless it is plain data;
-// the front end draws it and feeds presses to Ui::press.
+// The screen-widget model: canvases in reference units (origin bottom left, y up), rectangles with
+// anchors, text, images, sliders and buttons. The canvas always holds the 1080 x 1920 portrait
+// reference and grows on its long side to the window's shape (canvasSizeFor); headless it is the
+// reference itself. Headless it is plain data; the front end draws it and feeds presses to Ui::press.
 #pragma once
 
 #include <string>
@@ -86,9 +87,17 @@ class Button : public Component {
   bool click();
 };
 
+// The canvas for a window of that shape: 1080 units across a portrait window, 1920 up a wider one,
+// the other side grown to the window's aspect (kept between 9:21 and 16:9).
+glm::vec2 canvasSizeFor(glm::vec2 window);
+
 class Ui {
  public:
   explicit Ui(World& world) : world_(world) {}
+
+  // The canvas every root lays out on, in reference units.
+  glm::vec2 canvasSize() const { return canvas_; }
+  void setCanvasSize(glm::vec2 size) { canvas_ = size; }
 
   // The control under focus (the one pressed last), or null.
   GameObject* selected() const { return selected_.get(); }
@@ -109,6 +118,7 @@ class Ui {
  private:
   World& world_;
   Ref<GameObject> selected_;
+  glm::vec2 canvas_{1080.0f, 1920.0f};
 };
 
 }  // namespace sky
