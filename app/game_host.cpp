@@ -30,27 +30,17 @@ void GameHost::handle(const HostEvent& e) {
 
 void GameHost::press(glm::vec2 p) {
   if (adverts_.press(p)) return;  // a full-screen advert takes every press
-  if (pause_.shown()) {
-    switch (pause_.press(p)) {
-      case PausePanel::Choice::Resume: setPlayerPause(false); break;
-      case PausePanel::Choice::Menu:
-        setPlayerPause(false);
-        if (hooks_.leavePlay) hooks_.leavePlay();
-        break;
-      case PausePanel::Choice::None: break;
-    }
-    return;
-  }
+  if (adverts_.pressBanner(p)) return;  // a banner's tap is the banner's alone
   router_.down(p);
 }
 
-// Back closes what the front end shows on top first: the advert, then the pause panel.
+// Back closes what is on top first: the advert, then the pause panel.
 void GameHost::back() {
   if (adverts_.full()) {
-    adverts_.press(AdvertOverlay::closeRect().center());
+    adverts_.press(adverts_.closeRect().center());
     return;
   }
-  if (pause_.shown()) {
+  if (pausedByPlayer()) {
     setPlayerPause(false);
     return;
   }
@@ -66,7 +56,7 @@ void GameHost::setBackground(bool on) {
 
 void GameHost::setPlayerPause(bool on) {
   if (on) router_.cancel();
-  pause_.setShown(on);
+  if (hooks_.showPause) hooks_.showPause(on);
   accumulator_ = 0;
 }
 
@@ -74,7 +64,7 @@ int GameHost::advance(double seconds, double wall) {
   int steps = 1;
   if (!fixedFrames_) {
     steps = 0;
-    if (background_ || pause_.shown()) {
+    if (background_ || pausedByPlayer()) {
       accumulator_ = 0;
     } else {
       accumulator_ += std::clamp(seconds, 0.0, 0.25);
@@ -85,7 +75,7 @@ int GameHost::advance(double seconds, double wall) {
       }
       if (steps == kMaxSteps) accumulator_ = 0;
     }
-  } else if (pause_.shown()) {
+  } else if (pausedByPlayer()) {
     steps = 0;
   }
   for (int s = 0; s < steps; ++s) {
@@ -94,12 +84,20 @@ int GameHost::advance(double seconds, double wall) {
   }
   if (hooks_.pollToast)
     if (std::string t = hooks_.pollToast(); !t.empty()) toasts_.show(std::move(t), wall);
+  adverts_.setFrame(canvas_, safeArea_);
   adverts_.update(hooks_.adverts, wall);
+  engine_.ui().setInsets(safeArea_ + adverts_.bannerStrips());
   return steps;
 }
 
+void GameHost::setSafeArea(const Insets& insets) {
+  safeArea_ = insets;
+  engine_.ui().setInsets(safeArea_ + adverts_.bannerStrips());
+}
+
 void GameHost::present(glm::ivec2 drawable, double time) {
-  renderer_.draw(engine_, drawable, time, router_.pressedControl(), toasts_, adverts_, &pause_);
+  canvas_ = fitCanvas(drawable).canvas;
+  renderer_.draw(engine_, drawable, time, router_.pressedControl(), toasts_, adverts_);
 }
 
 }  // namespace sky

@@ -169,7 +169,7 @@ std::vector<Judged> judge(const World& world, const LayoutOptions& options, std:
         if (meets(j.visible, banner, tol)) fault(LayoutFault::Kind::UnderBanner, j);
     if (!j.text) continue;
     const Text& t = *j.go->getComponent<Text>();
-    const float size = t.fontSize * std::max(std::abs(j.go->transform().lossyScale().y), 1e-3f);
+    const float size = t.fontSize * std::max(std::abs(ui.scaleOf(*j.go).y), 1e-3f);
     const Rect box = j.rect;
     const auto width = [&](std::string_view s) { return textLineWidth(s, size, t.bold); };
     const std::vector<std::string> lines = wrapLines(t.text, box.size().x, width);

@@ -15,7 +15,8 @@ class PauseProbe : public sky::Behaviour {
 struct Host : ::testing::Test {
   sky::Engine engine;
   PauseProbe* probe = nullptr;
-  int backs = 0, left = 0;
+  int backs = 0;
+  bool panel = false;  // the game's pause panel
   sky::BackOutcome outcome = sky::BackOutcome::PausePlay;
 
   std::unique_ptr<sky::GameHost> make(bool fixedFrames) {
@@ -26,7 +27,8 @@ struct Host : ::testing::Test {
       ++backs;
       return outcome;
     };
-    hooks.leavePlay = [this] { ++left; };
+    hooks.showPause = [this](bool on) { panel = on; };
+    hooks.pauseShown = [this] { return panel; };
     return std::make_unique<sky::GameHost>(engine, std::move(hooks), fixedFrames);
   }
   static sky::HostEvent event(sky::HostEvent::Kind k, glm::vec2 at = {}) { return {k, at}; }
@@ -42,24 +44,22 @@ TEST_F(Host, StepsFollowRealTimeAndAStallIsClampedNotCaughtUp) {
   EXPECT_EQ(host->advance(0.9 / 60, 0), 0) << "and leaves nothing owed";
 }
 
-TEST_F(Host, BackInPlayPausesUntilBackOrResumeAndMenuLeavesThePlay) {
+TEST_F(Host, BackInPlayPausesUntilBackAndThePanelHoldsTheClockHoweverItOpened) {
   auto host = make(false);
   host->handle(event(K::Back));
+  EXPECT_TRUE(panel) << "back in play opens the game's pause panel";
   EXPECT_TRUE(host->pausedByPlayer());
   EXPECT_EQ(host->advance(1.0 / 30, 0), 0) << "a paused play does not move";
-  host->handle(event(K::PointerDown, {540, 300}));  // beside the panel's controls: swallowed
-  EXPECT_TRUE(host->pausedByPlayer());
   host->handle(event(K::Back));
-  EXPECT_FALSE(host->pausedByPlayer()) << "back again resumes";
+  EXPECT_FALSE(panel) << "back again resumes";
   EXPECT_EQ(backs, 1) << "the second back belongs to the panel, not to the screens";
+  EXPECT_GT(host->advance(1.0 / 30, 0), 0);
 
-  host->handle(event(K::Back));
-  host->handle(event(K::PointerDown, sky::PausePanel::resumeRect().center()));
-  EXPECT_FALSE(host->pausedByPlayer());
-  host->handle(event(K::Back));
-  host->handle(event(K::PointerDown, sky::PausePanel::menuRect().center()));
-  EXPECT_FALSE(host->pausedByPlayer());
-  EXPECT_EQ(left, 1);
+  panel = true;  // opened by the game's own pause control
+  EXPECT_TRUE(host->pausedByPlayer());
+  EXPECT_EQ(host->advance(1.0 / 30, 0), 0);
+  panel = false;  // its RESUME
+  EXPECT_GT(host->advance(1.0 / 30, 0), 0);
 
   outcome = sky::BackOutcome::Handled;  // a screen took the press
   host->handle(event(K::Back));

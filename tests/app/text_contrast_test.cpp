@@ -120,8 +120,10 @@ TEST_P(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundIt) {
   engine->loadSceneNow(engine->sceneNames().front());
 
   const glm::ivec2 drawable = window->drawableSize();
-  const sky::Viewport vp = sky::letterbox(drawable);
-  const glm::vec2 canvas = engine->ui().canvasSize();
+  const sky::CanvasFit fit = sky::fitCanvas(drawable);
+  const sky::Viewport& vp = fit.viewport;
+  const glm::vec2 canvas = fit.canvas;
+  engine->ui().setCanvasSize(canvas);
   auto toPixels = [&](glm::vec2 p) { return glm::vec2(vp.x, vp.y) + p / canvas * glm::vec2(vp.width, vp.height); };
   sky::Toasts toasts;
   sky::AdvertOverlay adverts;

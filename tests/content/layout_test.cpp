@@ -172,6 +172,7 @@ TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   engine->loadSceneNow(engine->sceneNames().front());
   sky::LayoutOptions check{{"ToastPopUp"}};
   check.banners.push_back({{0, 0}, {canvas.x, kBannerHeight}});
+  engine->ui().setInsets({.bottom = kBannerHeight});  // as the front end keeps the banner's strip free
 
   std::map<std::string, std::vector<std::string>> faults;
   std::map<std::string, int> pops;  // rewards greeted so far, by screen
