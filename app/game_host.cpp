@@ -1,8 +1,10 @@
 #include "app/game_host.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
+#include "engine/log/log.h"
 
 namespace sky {
 
@@ -90,8 +92,16 @@ int GameHost::advance(double seconds, double wall) {
   return steps;
 }
 
+// The platform's figures are outside input: a side is kept to a quarter of the canvas across it (a
+// notch or a home bar is far less), and one that is not a number counts as none.
 void GameHost::setSafeArea(const Insets& insets) {
-  safeArea_ = insets;
+  auto bounded = [](float v, float across) { return std::isfinite(v) ? std::clamp(v, 0.0f, across / 4) : 0.0f; };
+  const Insets kept{bounded(insets.left, canvas_.x), bounded(insets.right, canvas_.x), bounded(insets.bottom, canvas_.y),
+                    bounded(insets.top, canvas_.y)};
+  if (!(kept == insets)) log::error(str("safe area of ", insets.left, ", ", insets.right, ", ", insets.bottom, ", ",
+                                        insets.top, " is out of bounds; keeping ", kept.left, ", ", kept.right, ", ",
+                                        kept.bottom, ", ", kept.top));
+  safeArea_ = kept;
   engine_.ui().setInsets(safeArea_ + adverts_.bannerStrips());
 }
 

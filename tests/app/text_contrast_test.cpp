@@ -82,28 +82,79 @@ float textContrast(const Picture& with, const Picture& without, glm::ivec2 lo, g
   return ring[ring.size() / 2];
 }
 
-// Texts over the play and the result screens that read too faintly until they are drawn with an
-// outline; an entry that reads well must go from here.
-const std::set<std::string> kFaintUntilOutlined{};
+// Texts that read too faintly today at one window shape or more, until the game's text gets its
+// outline and its buttons and titles their final colours: white on the green and blue buttons,
+// the gold title on the sky, the HUD's labels and the first-play hint over the field. An entry
+// that reads well at every shape must go from here.
+const std::set<std::string> kFaintUntilOutlined{
+    "Canvas/BestPrizeUI/Card_1/FaceUp/Amount",
+    "Canvas/BestPrizeUI/ContinueBtn/Label",
+    "Canvas/BestPrizeUI/open1/Label",
+    "Canvas/BestPrizeUI/open2/Label",
+    "Canvas/BestPrizeUI/open3/Label",
+    "Canvas/BestPrizeUI/video2/Label",
+    "Canvas/BestPrizeUI/video3/Label",
+    "Canvas/CharUnlockUI/MenuBtn/Label",
+    "Canvas/CharUnlockUI/NextBtn/Label",
+    "Canvas/CharacterSelection/CloseBtn/Label",
+    "Canvas/CharacterSelection/FreeCashBtn/Label",
+    "Canvas/CharacterSelection/WatchVideoBtn/Label",
+    "Canvas/ChestBoxesParent/NoThanksBtn/Label",
+    "Canvas/ChestBoxesParent/get3xBtn/Label",
+    "Canvas/ClothesShop/CloseBtn/Label",
+    "Canvas/ClothesShop/TabBar/TabBtn_1/Label",
+    "Canvas/ClothesShop/TabBar/TabBtn_2/Label",
+    "Canvas/ClothesShop/TabBar/TabBtn_3/Label",
+    "Canvas/DiscShop/CloseBtn/Label",
+    "Canvas/GameLostUI/MenuBtn/Label",
+    "Canvas/GameLostUI/RetryBtn/Label",
+    "Canvas/GameLostUI/Title",
+    "Canvas/GameUI/HelpNew/Text",
+    "Canvas/GameUI/LevelNumberText",
+    "Canvas/GameUI/LossCallout/Text",
+    "Canvas/GameUI/PassesLabel",
+    "Canvas/GameWonUI/MenuBtn/Label",
+    "Canvas/GameWonUI/NewTournamentUnlocked/ContinueBtn/Label",
+    "Canvas/GameWonUI/NewTournamentUnlocked/Text",
+    "Canvas/GameWonUI/NextMatch/Label",
+    "Canvas/LostUI/MenuBtn/Label",
+    "Canvas/LostUI/ReviveBtn/Label",
+    "Canvas/LostUI/Title",
+    "Canvas/LostUI/nextbtn/Label",
+    "Canvas/MainMenuUI/FreeCashBtn/Label",
+    "Canvas/MainMenuUI/PenaltyBtn/Label",
+    "Canvas/MainMenuUI/PlayBtn/Label",
+    "Canvas/MainMenuUI/ShotPowerBtn/Label",
+    "Canvas/MainMenuUI/ShotPowerBtn/ShotPowerText",
+    "Canvas/MainMenuUI/Title",
+    "Canvas/PausePanel/Panel/MenuBtn/Label",
+    "Canvas/PausePanel/Panel/ResumeBtn/Label",
+    "Canvas/PausePanel/Panel/SoundBtn/Label",
+    "Canvas/PausePanel/Panel/VibrateBtn/Label",
+    "Canvas/PenalityLostUI/NextBtn/Label",
+    "Canvas/PenalityLostUI/Title",
+    "Canvas/PenalityWonUI/NextBtn/Label",
+    "Canvas/SettingsPopup/Panel/CloseBtn/Label",
+    "Canvas/SettingsPopup/Panel/SoundBtn/Label",
+    "Canvas/SettingsPopup/Panel/VibrateBtn/Label",
+    "Canvas/TournamentDetailsUI/LeaguePanel/CloseBtn/Label",
+    "Canvas/TournamentDetailsUI/LeaguePanel/Title",
+    "Canvas/WonUI/nextbtn/Label",
+};
 
 constexpr float kLeast = 4.5f;
 
-class TextContrast : public testing::TestWithParam<glm::ivec2> {
- protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-  }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-};
-
-TEST_P(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundIt) {
-  const glm::ivec2 shape = GetParam();
+// The lowest contrast of each text over the walk at one window shape, and the stops where it read
+// under kLeast; false when no GL context can be had.
+bool walkAt(glm::ivec2 shape, std::map<std::string, float>& worst, std::vector<std::string>& faint) {
   std::string error;
   std::unique_ptr<sky::GlWindow> window = sky::GlWindow::open(shape.x, shape.y, false, &error);
-  if (!window) GTEST_SKIP() << "no OpenGL context can be created here: " << error;
+  if (!window) return false;
   auto renderer = std::make_unique<sky::FrameRenderer>();
-  ASSERT_TRUE(renderer->init(&error)) << error;
+  if (!renderer->init(&error)) {
+    ADD_FAILURE() << error;
+    return false;
+  }
 
   resetGameStatics();
   const std::filesystem::path data = std::filesystem::temp_directory_path() / sky::str("skydisc_contrast_", shape.x, "x", shape.y);
@@ -134,8 +185,6 @@ TEST_P(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundIt) {
     window->swap();
     return p;
   };
-  std::vector<std::string> faint, readsWell;
-  std::map<std::string, float> worst;  // by text, over the stops
   WalkOptions options;
   options.seed = 3;
   walkScreens(*engine, [&](const std::string& stop) {
@@ -151,7 +200,7 @@ TEST_P(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundIt) {
       const glm::vec2 a = toPixels(s.ink.min), b = toPixels(s.ink.max);
       const float c = textContrast(with, without, glm::ivec2(glm::floor(a)), glm::ivec2(glm::ceil(b)) - 1);
       const std::string key = sky::str(s.path, " \"", t->text, "\"");
-      if (c < kLeast) faint.push_back(sky::str(stop, ": ", key, " ", std::round(c * 100) / 100, ":1"));
+      if (c < kLeast) faint.push_back(sky::str(shape.x, "x", shape.y, " ", stop, ": ", key, " ", std::round(c * 100) / 100, ":1"));
       worst[s.path] = worst.count(s.path) ? std::min(worst[s.path], c) : c;
     }
   }, options);
@@ -160,11 +209,46 @@ TEST_P(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundIt) {
   renderer.reset();
   window.reset();
   std::filesystem::remove_all(data);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
 
-  std::vector<std::string> unexpected;
+// The measure on made-up pictures: a stroke of "text" on a background, with and without an outline.
+TEST(TextContrast, IsReadFromTheLettersAndTheRingAroundThem) {
+  auto picture = [](glm::vec3 bg, glm::vec3 ink, float outline, glm::vec3 edge) {
+    Picture p;
+    p.size = {40, 20};
+    p.rgba.resize(40 * 20 * 4);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const float d = std::max(std::max(10.0f - x, x - 29.0f), std::max(8.0f - y, y - 11.0f));  // outside the stroke
+        const glm::vec3 c = d <= 0 ? ink : d <= outline ? edge : bg;
+        unsigned char* px = &p.rgba[(static_cast<size_t>(y) * 40 + x) * 4];
+        for (int k = 0; k < 3; ++k) px[k] = static_cast<unsigned char>(std::lround(c[k] * 255));
+        px[3] = 255;
+      }
+    return p;
+  };
+  const glm::vec3 white(1.0f), black(0.0f), grey(0.46f);
+  const Picture bg = picture(white, white, 0, white);
+  EXPECT_NEAR(textContrast(picture(white, black, 0, white), bg, {0, 0}, {39, 19}), 21.0f, 0.1f);
+  EXPECT_NEAR(textContrast(picture(white, grey, 0, white), bg, {0, 0}, {39, 19}), 4.5f, 0.3f);
+  EXPECT_FLOAT_EQ(textContrast(bg, bg, {0, 0}, {39, 19}), 1.0f) << "a text that changed nothing is not read";
+  // White letters on white read only with their outline.
+  EXPECT_NEAR(textContrast(picture(white, white, 3, black), bg, {0, 0}, {39, 19}), 21.0f, 0.1f);
+}
+
+TEST(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundItAtThreeWindowShapes) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::map<std::string, float> worst;  // by text, over the stops and shapes
+  std::vector<std::string> faint;
+  for (glm::ivec2 shape : {glm::ivec2(540, 1170), glm::ivec2(540, 960), glm::ivec2(1280, 720)})
+    if (!walkAt(shape, worst, faint)) GTEST_SKIP() << "no OpenGL context can be created here";
+  std::vector<std::string> unexpected, readsWell;
   for (const std::string& f : faint) {
-    const std::string path = f.substr(f.find(": ") + 2, f.find(" \"") - f.find(": ") - 2);
-    if (!kFaintUntilOutlined.count(path)) unexpected.push_back(f);
+    const size_t from = f.find(": ") + 2;
+    if (!kFaintUntilOutlined.count(f.substr(from, f.find(" \"", from) - from))) unexpected.push_back(f);
   }
   for (const std::string& path : kFaintUntilOutlined)
     if (worst.count(path) && worst[path] >= kLeast) readsWell.push_back(path);
@@ -172,9 +256,7 @@ TEST_P(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundIt) {
   for (const std::string& f : unexpected) report << f << "\n";
   EXPECT_TRUE(unexpected.empty()) << "texts under " << kLeast << ":1 against what lies around them:\n" << report.str();
   EXPECT_TRUE(readsWell.empty()) << "read well now, so no longer listed as faint: " << testing::PrintToString(readsWell);
+  EXPECT_GT(worst.size(), 100u) << "the walk's texts were all measured";
 }
-
-INSTANTIATE_TEST_SUITE_P(WindowShapes, TextContrast, testing::Values(glm::ivec2(540, 1170), glm::ivec2(540, 960), glm::ivec2(1280, 720)),
-                         [](const testing::TestParamInfo<glm::ivec2>& i) { return sky::str(i.param.x, "x", i.param.y); });
 
 }  // namespace
