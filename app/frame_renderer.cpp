@@ -82,8 +82,8 @@ void FrameRenderer::drawAdvert(const AdvertOverlay::Full& ad, const Rect& close,
   ui_.text("Every disc skin. Every jersey. No waiting.", at({80, 1280}, {1000, 1380}), 44, {0.9f, 0.85f, 1, 1});
   ui_.sprite("button", at({290, 520}, {790, 680}), {0.2f, 0.8f, 0.35f, 1});
   ui_.text("INSTALL", at({290, 520}, {790, 690}), 64, {1, 1, 1, 1}, TextAlign::Center, true);
-  // Its kind at the top left, the countdown and the close control at the top right, in the safe area.
-  ui_.text(ad.rewarded ? "Rewarded video" : "Advert", {{close.min.x - 1000, close.min.y}, {close.min.x - 200, close.max.y}}, 40,
+  // Its kind at the top left of the product, the countdown and the close control at the top right of the safe area.
+  ui_.text(ad.rewarded ? "Rewarded video" : "Advert", {{o.x + 50, close.min.y}, {o.x + 700, close.max.y}}, 40,
            {1, 1, 1, 0.75f}, TextAlign::Left, true);
 
   // The countdown ring, then the close control.

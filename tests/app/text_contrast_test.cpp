@@ -22,6 +22,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/layout_check.h"
 #include "services/plugin_host.h"
+#include "tests/content/content_fixture.h"
 
 namespace {
 
@@ -156,25 +157,12 @@ bool walkAt(glm::ivec2 shape, std::map<std::string, float>& worst, std::vector<s
     return false;
   }
 
-  resetGameStatics();
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / sky::str("skydisc_contrast_", shape.x, "x", shape.y);
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  auto engine = std::make_unique<sky::Engine>();
-  engine->random().setSeed(3);
-  GameSettings settings;
-  settings.assetsDir = SKY_SOURCE_DIR "/assets";
-  settings.dataDir = data;
-  settings.services = "offline";
-  settings.headless = true;
-  std::unique_ptr<services::PluginHost> host = registerGameContent(*engine, settings);
-  engine->loadSceneNow(engine->sceneNames().front());
-
   const glm::ivec2 drawable = window->drawableSize();
   const sky::CanvasFit fit = sky::fitCanvas(drawable);
+  content_test::OfflineGame game(sky::str("skydisc_contrast_", shape.x, "x", shape.y), 3, fit.canvas);
+  sky::Engine* engine = game.engine.get();
   const sky::Viewport& vp = fit.viewport;
   const glm::vec2 canvas = fit.canvas;
-  engine->ui().setCanvasSize(canvas);
   auto toPixels = [&](glm::vec2 p) { return glm::vec2(vp.x, vp.y) + p / canvas * glm::vec2(vp.width, vp.height); };
   sky::Toasts toasts;
   sky::AdvertOverlay adverts;
@@ -204,12 +192,6 @@ bool walkAt(glm::ivec2 shape, std::map<std::string, float>& worst, std::vector<s
       worst[s.path] = worst.count(s.path) ? std::min(worst[s.path], c) : c;
     }
   }, options);
-  engine.reset();
-  host.reset();
-  renderer.reset();
-  window.reset();
-  std::filesystem::remove_all(data);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
 
@@ -243,8 +225,11 @@ TEST(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundItAtThreeWindowShap
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::map<std::string, float> worst;  // by text, over the stops and shapes
   std::vector<std::string> faint;
-  for (glm::ivec2 shape : {glm::ivec2(540, 1170), glm::ivec2(540, 960), glm::ivec2(1280, 720)})
-    if (!walkAt(shape, worst, faint)) GTEST_SKIP() << "no OpenGL context can be created here";
+  for (glm::ivec2 shape : {glm::ivec2(540, 1170), glm::ivec2(540, 960), glm::ivec2(1280, 720)}) {
+    const bool drawn = walkAt(shape, worst, faint);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!drawn) GTEST_SKIP() << "no OpenGL context can be created here";
+  }
   std::vector<std::string> unexpected, readsWell;
   for (const std::string& f : faint) {
     const size_t from = f.find(": ") + 2;

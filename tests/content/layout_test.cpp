@@ -154,22 +154,10 @@ constexpr float kBannerHeight = 170.0f;
 class ScreenLayout : public testing::TestWithParam<glm::vec2> {};
 
 TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
-  resetGameStatics();
   const glm::vec2 canvas = sky::canvasSizeFor(GetParam());
   const float middle = canvas.x / 2;
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skydisc_layout_test";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  auto engine = std::make_unique<sky::Engine>();
-  engine->random().setSeed(3);
-  GameSettings settings;
-  settings.assetsDir = SKY_SOURCE_DIR "/assets";
-  settings.dataDir = data;
-  settings.services = "offline";
-  settings.headless = true;
-  std::unique_ptr<services::PluginHost> host = registerGameContent(*engine, settings);
-  engine->ui().setCanvasSize(canvas);
-  engine->loadSceneNow(engine->sceneNames().front());
+  content_test::OfflineGame game("skydisc_layout_test", 3, canvas);
+  sky::Engine* engine = game.engine.get();
   sky::LayoutOptions check{{"ToastPopUp"}};
   check.banners.push_back({{0, 0}, {canvas.x, kBannerHeight}});
   engine->ui().setInsets({.bottom = kBannerHeight});  // as the front end keeps the banner's strip free
@@ -232,9 +220,6 @@ TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
     if (ring && chosen && ring->activeInHierarchy())
       texts[stop + ":ring"] = ring->transform().localPosition() == chosen->transform().localPosition() ? "on" : "off";
   }, options);
-  engine.reset();
-  host.reset();
-  std::filesystem::remove_all(data);
 
   EXPECT_EQ(missing, std::vector<std::string>{"advert"}) << "offline, no advert shows; every other stop is reached";
   // Every reward and purchase of the walk was greeted (three chests, a card, the penalty chest, a
