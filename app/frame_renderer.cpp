@@ -21,7 +21,7 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.02f, 0.03f, 0.05f, 1.0f);
   glDepthMask(GL_TRUE);
-  // The sky covers the whole picture, so colour is cleared only where bars show (beyond 9:21 or 16:9).
+  // The sky covers the whole picture, so colour is cleared only where bars show (beyond 9:21 or 21:9).
   const bool bars = vp.width != drawable.x || vp.height != drawable.y;
   glClear(GL_DEPTH_BUFFER_BIT | (bars ? GL_COLOR_BUFFER_BIT : 0));
   if (vp.width <= 0) return;

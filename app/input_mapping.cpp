@@ -9,7 +9,7 @@ namespace sky {
 CanvasFit fitCanvas(glm::ivec2 drawable) {
   CanvasFit fit;
   if (drawable.x <= 0 || drawable.y <= 0) return fit;
-  const double aspect = std::clamp(static_cast<double>(drawable.x) / drawable.y, 9.0 / 21.0, 16.0 / 9.0);
+  const double aspect = std::clamp(static_cast<double>(drawable.x) / drawable.y, double{kTallestAspect}, double{kWidestAspect});
   int w = drawable.x, h = drawable.y;
   if (static_cast<double>(w) / h > aspect + 1e-9)
     w = std::max(1, static_cast<int>(h * aspect + 0.5));

@@ -21,7 +21,7 @@ struct Viewport {
 };
 
 // Where the game draws in a drawable and the canvas it lays out on there: the whole drawable for
-// any shape from 9:21 to 16:9 (the canvas grows to its shape, see canvasSizeFor); beyond those,
+// any shape from 9:21 to 21:9 (the canvas grows to its shape, see canvasSizeFor); beyond those,
 // the largest rectangle of the nearest of them, centred, with bars.
 struct CanvasFit {
   Viewport viewport;

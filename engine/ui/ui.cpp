@@ -136,7 +136,7 @@ glm::vec2 Ui::scaleOf(const GameObject& go) const { return frameOf(*this, go).sc
 glm::vec2 canvasSizeFor(glm::vec2 window) {
   constexpr float kW = kReferenceWidth, kH = kReferenceHeight;
   if (window.x <= 0 || window.y <= 0) return {kW, kH};
-  const float aspect = std::clamp(window.x / window.y, 9.0f / 21.0f, 16.0f / 9.0f);
+  const float aspect = std::clamp(window.x / window.y, kTallestAspect, kWidestAspect);
   return aspect < kW / kH ? glm::vec2(kW, kW / aspect) : glm::vec2(kH * aspect, kH);
 }
 

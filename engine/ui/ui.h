@@ -92,9 +92,11 @@ class Button : public Component {
 
 // The portrait the screens are laid out for, in reference units.
 inline constexpr float kReferenceWidth = 1080.0f, kReferenceHeight = 1920.0f;
+// The window shapes the game fills, from a tall phone upright to one turned sideways.
+inline constexpr float kTallestAspect = 9.0f / 21.0f, kWidestAspect = 21.0f / 9.0f;
 
 // The canvas for a window of that shape: 1080 units across a portrait window, 1920 up a wider one,
-// the other side grown to the window's aspect (kept between 9:21 and 16:9).
+// the other side grown to the window's aspect (kept between 9:21 and 21:9).
 glm::vec2 canvasSizeFor(glm::vec2 window);
 
 // Room kept free at each edge of the canvas, in canvas units.

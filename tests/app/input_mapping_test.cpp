@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(FitCanvas, FillsEveryShapeFromNineByTwentyOneToSixteenByNine) {
+TEST(FitCanvas, FillsEveryShapeFromNineByTwentyOneToTwentyOneByNine) {
   struct Case {
     glm::ivec2 drawable;
     sky::Viewport expect;
@@ -16,7 +16,8 @@ TEST(FitCanvas, FillsEveryShapeFromNineByTwentyOneToSixteenByNine) {
       {{540, 1170}, {0, 0, 540, 1170}, {1080, 2340}},     // a tall phone: taller canvas, no bars
       {{1280, 720}, {0, 0, 1280, 720}, {1920 * 16.0f / 9, 1920}},  // 16:9: wider canvas, no bars
       {{400, 1200}, {0, 133, 400, 933}, {1080, 2520}},    // beyond 9:21: bars top and bottom
-      {{2400, 900}, {400, 0, 1600, 900}, {1920 * 16.0f / 9, 1920}},  // beyond 16:9: bars at the sides
+      {{844, 390}, {0, 0, 844, 390}, {1920 * 844.0f / 390, 1920}},  // a phone turned sideways
+      {{2400, 900}, {150, 0, 2100, 900}, {1920 * 21.0f / 9, 1920}},  // beyond 21:9: bars at the sides
       {{0, 960}, {0, 0, 0, 0}, {1080, 1920}},             // minimised
   };
   for (const Case& c : cases) {
@@ -52,8 +53,8 @@ TEST(WindowToReference, FlipsYScalesAndSkipsTheBars) {
   p = sky::windowToReference({960, 540}, {1920, 1080}, {1920, 1080});
   EXPECT_NEAR(p->x, 1920 * 16.0f / 9 / 2, 1);
   EXPECT_NEAR(p->y, 960, 1);
-  // Wider than 16:9: the side bars are outside, and a drag that leaves the picture is held on its edge.
-  EXPECT_FALSE(sky::windowToReference({100, 450}, {2400, 900}, {2400, 900}));
+  // Wider than 21:9: the side bars are outside, and a drag that leaves the picture is held on its edge.
+  EXPECT_FALSE(sky::windowToReference({100, 450}, {2400, 900}, {2400, 900}));  // in the 150 px bar
   p = sky::windowToReference({100, 450}, {2400, 900}, {2400, 900}, true);
   EXPECT_FLOAT_EQ(p->x, 0);
 }

@@ -125,7 +125,7 @@ TEST(LayoutCheck, FindsAControlUnderTheBannerOnATallCanvas) {
   std::vector<std::string> found;
   for (const sky::LayoutFault& f : sky::checkLayout(w, o)) found.push_back(f.describe());
   EXPECT_EQ(found, std::vector<std::string>{"Canvas/Low: control under the advert banner"});
-  // The canvas keeps the reference on its short side and holds it whole at 16:9.
+  // The canvas keeps the reference on its short side and holds it whole at 16:9 and beyond.
   EXPECT_EQ(sky::canvasSizeFor({540, 960}), glm::vec2(1080, 1920));
   EXPECT_NEAR(sky::canvasSizeFor({1280, 720}).x, 1920 * 16.0f / 9, 0.5f);
   EXPECT_EQ(sky::canvasSizeFor({1280, 720}).y, 1920);
