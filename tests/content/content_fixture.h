@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "base/game_statics.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
@@ -35,14 +37,15 @@ struct Game {
 };
 
 // The game with its plug-in layer offline (no adverts, so the free cash shows the missing network's
-// toast) on a fresh data folder of its own, removed again with it, laid out on a canvas of `canvas`.
+// toast) on a fresh data folder of its own (the name and the process's id: tests run side by side),
+// removed again with it, laid out on a canvas of `canvas`.
 struct OfflineGame {
   std::filesystem::path data;
   std::unique_ptr<services::PluginHost> host;  // outlives the engine
   std::unique_ptr<sky::Engine> engine = std::make_unique<sky::Engine>();
 
   OfflineGame(const std::string& name, uint64_t seed, glm::vec2 canvas)
-      : data(std::filesystem::temp_directory_path() / name) {
+      : data(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
     resetGameStatics();
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);

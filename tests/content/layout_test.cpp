@@ -156,7 +156,7 @@ class ScreenLayout : public testing::TestWithParam<glm::vec2> {};
 TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   const glm::vec2 canvas = sky::canvasSizeFor(GetParam());
   const float middle = canvas.x / 2;
-  content_test::OfflineGame game("skydisc_layout_test", 3, canvas);
+  content_test::OfflineGame game(sky::str("skydisc_layout_", canvas.x, "x", canvas.y), 3, canvas);
   sky::Engine* engine = game.engine.get();
   sky::LayoutOptions check{{"ToastPopUp"}};
   check.banners.push_back({{0, 0}, {canvas.x, kBannerHeight}});
