@@ -143,24 +143,31 @@ TEST(LayoutCheck, WrapsAndMeasuresLikeTheFrontEnd) {
   EXPECT_EQ(sky::wrapLines("A\nB", 0, width), (std::vector<std::string>{"A", "B"}));
 }
 
-// The window shapes players have: a tall phone (9:19.5), the reference 9:16, a desktop or a phone
-// turned sideways (16:9).
-const glm::vec2 kWindowShapes[] = {{540, 1170}, {540, 960}, {1280, 720}};
+// The window shapes players have, with their safe areas in canvas units: a tall phone (9:19.5) with
+// a notch and a home bar, the reference 9:16, a desktop or a phone turned sideways (16:9).
+struct Shape {
+  glm::vec2 window;
+  sky::Insets safe;
+};
+const Shape kWindowShapes[] = {{{540, 1170}, {0, 0, 94, 130}}, {{540, 960}, {}}, {{1280, 720}, {}}};
 // The strip the front end gives an adaptive banner (320 x 50) across the bottom of a portrait canvas.
 constexpr float kBannerHeight = 170.0f;
 
 // The game with its plug-in layer offline (no adverts, so the free cash shows the missing network's
 // toast) on a fresh data folder, walked at each window shape with a banner showing along the bottom.
-class ScreenLayout : public testing::TestWithParam<glm::vec2> {};
+class ScreenLayout : public testing::TestWithParam<Shape> {};
 
 TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
-  const glm::vec2 canvas = sky::canvasSizeFor(GetParam());
+  const glm::vec2 canvas = sky::canvasSizeFor(GetParam().window);
+  const sky::Insets safe = GetParam().safe;
   const float middle = canvas.x / 2;
   content_test::OfflineGame game(sky::str("skydisc_layout_", canvas.x, "x", canvas.y), 3, canvas);
   sky::Engine* engine = game.engine.get();
   sky::LayoutOptions check{{"ToastPopUp"}};
-  check.banners.push_back({{0, 0}, {canvas.x, kBannerHeight}});
-  engine->ui().setInsets({.bottom = kBannerHeight});  // as the front end keeps the banner's strip free
+  // The banner sits on the safe area's bottom edge; the front end keeps its strip free.
+  check.banners.push_back({{0, safe.bottom}, {canvas.x, safe.bottom + kBannerHeight}});
+  engine->ui().setInsets(safe + sky::Insets{.bottom = kBannerHeight});
+  const sky::Rect safeRect{{safe.left, safe.bottom}, {canvas.x - safe.right, canvas.y - safe.top}};
 
   std::map<std::string, std::vector<std::string>> faults;
   std::map<std::string, int> pops;  // rewards greeted so far, by screen
@@ -175,6 +182,13 @@ TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   options.seed = 3;
   const std::vector<std::string> missing = walkScreens(*engine, [&](const std::string& stop) {
     for (const sky::LayoutFault& f : sky::checkLayout(*engine, check)) faults[stop].push_back(f.describe());
+    // No control reaches into the notch or the home bar (a control over the whole screen aside).
+    for (const sky::GameObject* go : engine->ui().drawOrder())
+      if (const auto* r = go->getComponent<sky::UIRect>(); r && go->getComponent<sky::Button>() && r->anchorMin == r->anchorMax) {
+        const sky::Rect c = engine->ui().rectOf(*go);
+        if (c.min.y < safeRect.min.y - 2 || c.max.y > safeRect.max.y + 2 || c.min.x < safeRect.min.x - 2 || c.max.x > safeRect.max.x + 2)
+          faults[stop].push_back(sky::str(go->name(), ": outside the safe area"));
+      }
     for (const char* screen : {"ChestBoxesParent", "BestPrizeUI", "CharUnlockUI", "ClothesShop", "DiscShop", "PenalityWonUI"})
       if (const sky::GameObject* go = findControl(*engine, screen))
         if (const auto* p = go->getComponent<RewardPop>()) pops[stop + ":" + screen] = p->pops();
@@ -256,8 +270,8 @@ TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenLayout, testing::ValuesIn(kWindowShapes),
-                         [](const testing::TestParamInfo<glm::vec2>& i) {
-                           return sky::str(static_cast<int>(i.param.x), "x", static_cast<int>(i.param.y));
+                         [](const testing::TestParamInfo<Shape>& i) {
+                           return sky::str(static_cast<int>(i.param.window.x), "x", static_cast<int>(i.param.window.y));
                          });
 
 }  // namespace
