@@ -11,13 +11,17 @@ namespace sky {
 bool FrameRenderer::init(std::string* error) { return scene_.init(error) && ui_.init(error); }
 
 void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, const Button* pressed,
-                         const Toasts& toasts, const AdvertOverlay& adverts, const PausePanel* pause) {
-  const Viewport vp = letterbox(drawable);
+                         const Toasts& toasts, const AdvertOverlay& adverts) {
+  const CanvasFit fit = fitCanvas(drawable);
+  const Viewport& vp = fit.viewport;
+  // The screens lay out on the canvas of the window's shape.
+  const_cast<World&>(world).ui().setCanvasSize(fit.canvas);
+  canvas_ = fit.canvas;
   glViewport(0, 0, drawable.x, drawable.y);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.02f, 0.03f, 0.05f, 1.0f);
   glDepthMask(GL_TRUE);
-  // The sky covers the whole picture, so colour is cleared only where letterbox bars show.
+  // The sky covers the whole picture, so colour is cleared only where bars show (beyond 9:21 or 21:9).
   const bool bars = vp.width != drawable.x || vp.height != drawable.y;
   glClear(GL_DEPTH_BUFFER_BIT | (bars ? GL_COLOR_BUFFER_BIT : 0));
   if (vp.width <= 0) return;
@@ -33,7 +37,7 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
     glClear(GL_COLOR_BUFFER_BIT);
   }
 
-  ui_.begin(vp);
+  ui_.begin(vp, fit.canvas);
   ui_.drawWidgets(world, pressed);
   for (const AdvertOverlay::Banner& b : adverts.banners()) {
     const Rect& r = b.rect;
@@ -52,53 +56,37 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
     const float w = std::min(ui_.textWidth(t->text, size, false) + 90.0f, 1000.0f);
     const float lines = std::ceil((ui_.textWidth(t->text, size, false) + 1) / 910.0f);
     const float h = 60 + lines * size * 1.25f;
-    const Rect r{{540 - w / 2, 330}, {540 + w / 2, 330 + h}};
+    const float mid = fit.canvas.x / 2, low = const_cast<World&>(world).ui().safeRect().min.y + 330;
+    const Rect r{{mid - w / 2, low}, {mid + w / 2, low + h}};
     ui_.sprite("panel_dark", r, {1, 1, 1, 0.92f * t->alpha});
     ui_.text(t->text, {{r.min.x + 40, r.min.y}, {r.max.x - 40, r.max.y}}, size, {1, 1, 1, t->alpha});
   }
-  if (pause && pause->shown()) drawPause();
-  if (auto ad = adverts.full()) drawAdvert(*ad, time);
+  if (auto ad = adverts.full()) drawAdvert(*ad, adverts.closeRect(), time);
   ui_.end();
   glDisable(GL_SCISSOR_TEST);
 }
 
-void FrameRenderer::drawPause() {
-  ui_.sprite("white", {{0, 0}, {Input::kScreenWidth, Input::kScreenHeight}}, {0, 0, 0, 0.55f});
-  const Rect panel = PausePanel::panelRect();
-  ui_.sprite("panel_dark", panel, {1, 1, 1, 0.96f});
-  ui_.text("PAUSED", {{panel.min.x, panel.max.y - 230}, {panel.max.x, panel.max.y - 60}}, 96, {1, 1, 1, 1},
-           TextAlign::Center, true);
-  const struct {
-    Rect r;
-    const char* label;
-    glm::vec4 colour;
-  } buttons[] = {{PausePanel::resumeRect(), "RESUME", {0.2f, 0.75f, 0.35f, 1}},
-                 {PausePanel::menuRect(), "MENU", {0.45f, 0.47f, 0.55f, 1}}};
-  for (const auto& b : buttons) {
-    ui_.sprite("button", b.r, b.colour);
-    ui_.text(b.label, b.r, 64, {1, 1, 1, 1}, TextAlign::Center, true);
-  }
-}
-
-void FrameRenderer::drawAdvert(const AdvertOverlay::Full& ad, double time) {
-  const Rect screen{{0, 0}, {Input::kScreenWidth, Input::kScreenHeight}};
-  ui_.sprite("white", screen, {0.09f, 0.05f, 0.2f, 1});
-  ui_.sprite("gradient", {{0, 700}, {1080, 1920}}, {0.55f, 0.2f, 0.75f, 0.8f});
-  // A made-up product: a disc spinning over its name.
+void FrameRenderer::drawAdvert(const AdvertOverlay::Full& ad, const Rect& close, double time) {
+  ui_.sprite("white", {{0, 0}, canvas_}, {0.09f, 0.05f, 0.2f, 1});
+  // The made-up product is laid out on the reference portrait, centred on the canvas.
+  const glm::vec2 o = (canvas_ - glm::vec2(Input::kScreenWidth, Input::kScreenHeight)) * 0.5f;
+  auto at = [&](glm::vec2 a, glm::vec2 b) { return Rect{o + a, o + b}; };
+  ui_.sprite("gradient", {{0, o.y + 700}, canvas_}, {0.55f, 0.2f, 0.75f, 0.8f});
+  // A disc spinning over its name.
   const float spin = static_cast<float>(std::fmod(time * 140.0, 360.0));
   const float bob = static_cast<float>(std::sin(time * 2.5) * 25.0);
   const int skin = static_cast<int>(time / 1.5) % 8;
-  ui_.sprite("shadow", {{340, 780}, {740, 880}}, {1, 1, 1, 0.8f});
-  ui_.sprite("icon_disc_" + std::to_string(skin), {{340, 880 + bob}, {740, 1280 + bob}}, {1, 1, 1, 1}, spin);
-  ui_.text("SKYDISC PRO", {{60, 1380}, {1020, 1520}}, 110, {1, 1, 1, 1}, TextAlign::Center, true);
-  ui_.text("Every disc skin. Every jersey. No waiting.", {{80, 1280}, {1000, 1380}}, 44, {0.9f, 0.85f, 1, 1});
-  ui_.sprite("button", {{290, 520}, {790, 680}}, {0.2f, 0.8f, 0.35f, 1});
-  ui_.text("INSTALL", {{290, 520}, {790, 690}}, 64, {1, 1, 1, 1}, TextAlign::Center, true);
-  ui_.text(ad.rewarded ? "Rewarded video" : "Advert", {{50, 1800}, {700, 1880}}, 40, {1, 1, 1, 0.75f},
-           TextAlign::Left, true);
+  ui_.sprite("shadow", at({340, 780}, {740, 880}), {1, 1, 1, 0.8f});
+  ui_.sprite("icon_disc_" + std::to_string(skin), at({340, 880 + bob}, {740, 1280 + bob}), {1, 1, 1, 1}, spin);
+  ui_.text("SKYDISC PRO", at({60, 1380}, {1020, 1520}), 110, {1, 1, 1, 1}, TextAlign::Center, true);
+  ui_.text("Every disc skin. Every jersey. No waiting.", at({80, 1280}, {1000, 1380}), 44, {0.9f, 0.85f, 1, 1});
+  ui_.sprite("button", at({290, 520}, {790, 680}), {0.2f, 0.8f, 0.35f, 1});
+  ui_.text("INSTALL", at({290, 520}, {790, 690}), 64, {1, 1, 1, 1}, TextAlign::Center, true);
+  // Its kind at the top left of the product, the countdown and the close control at the top right of the safe area.
+  ui_.text(ad.rewarded ? "Rewarded video" : "Advert", {{o.x + 50, close.min.y}, {o.x + 700, close.max.y}}, 40,
+           {1, 1, 1, 0.75f}, TextAlign::Left, true);
 
   // The countdown ring, then the close control.
-  const Rect close = AdvertOverlay::closeRect();
   const bool done = ad.secondsLeft <= 0;
   if (!done) {
     const Rect ring{{close.min.x - 170, close.min.y}, {close.min.x - 20, close.max.y}};
@@ -111,7 +99,7 @@ void FrameRenderer::drawAdvert(const AdvertOverlay::Full& ad, double time) {
   ui_.sprite("icon_close", {close.min + 30.0f, close.max - 30.0f}, done ? glm::vec4(0.1f, 0.1f, 0.2f, 1) : glm::vec4(1, 1, 1, 0.9f));
   std::string note;
   if (ad.rewarded) note = done ? "Reward earned: close to collect" : "Closing now gives no reward";
-  if (!note.empty()) ui_.text(note, {{60, 1640}, {1020, 1720}}, 38, {1, 1, 1, 0.85f}, TextAlign::Right);
+  if (!note.empty()) ui_.text(note, {{close.max.x - 960, close.min.y - 200}, {close.max.x, close.min.y - 120}}, 38, {1, 1, 1, 0.85f}, TextAlign::Right);
 }
 
 }  // namespace sky

@@ -1,5 +1,5 @@
-// One drawn frame: the letterbox bars, the 3D scene, the screens, then the front end's overlays
-// (advert banners, the toast, the pause panel, a full-screen advert).
+// One drawn frame: the 3D scene over the whole window, the screens, then the front end's overlays
+// (advert banners, the toast, a full-screen advert).
 #pragma once
 
 #include <string>
@@ -18,12 +18,12 @@ class FrameRenderer {
  public:
   bool init(std::string* error);
   void draw(const World& world, glm::ivec2 drawable, double time, const Button* pressed, const Toasts& toasts,
-            const AdvertOverlay& adverts, const PausePanel* pause = nullptr);
+            const AdvertOverlay& adverts);
   const SceneRenderer& scene() const { return scene_; }
 
  private:
-  void drawAdvert(const AdvertOverlay::Full& ad, double time);
-  void drawPause();
+  void drawAdvert(const AdvertOverlay::Full& ad, const Rect& close, double time);
+  glm::vec2 canvas_{1080.0f, 1920.0f};
   SceneRenderer scene_;
   UiRenderer ui_;
 };

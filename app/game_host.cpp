@@ -1,8 +1,10 @@
 #include "app/game_host.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
+#include "engine/log/log.h"
 
 namespace sky {
 
@@ -30,27 +32,17 @@ void GameHost::handle(const HostEvent& e) {
 
 void GameHost::press(glm::vec2 p) {
   if (adverts_.press(p)) return;  // a full-screen advert takes every press
-  if (pause_.shown()) {
-    switch (pause_.press(p)) {
-      case PausePanel::Choice::Resume: setPlayerPause(false); break;
-      case PausePanel::Choice::Menu:
-        setPlayerPause(false);
-        if (hooks_.leavePlay) hooks_.leavePlay();
-        break;
-      case PausePanel::Choice::None: break;
-    }
-    return;
-  }
+  if (adverts_.pressBanner(p)) return;  // a banner's tap is the banner's alone
   router_.down(p);
 }
 
-// Back closes what the front end shows on top first: the advert, then the pause panel.
+// Back closes what is on top first: the advert, then the pause panel.
 void GameHost::back() {
   if (adverts_.full()) {
-    adverts_.press(AdvertOverlay::closeRect().center());
+    adverts_.press(adverts_.closeRect().center());
     return;
   }
-  if (pause_.shown()) {
+  if (pausedByPlayer()) {
     setPlayerPause(false);
     return;
   }
@@ -66,7 +58,7 @@ void GameHost::setBackground(bool on) {
 
 void GameHost::setPlayerPause(bool on) {
   if (on) router_.cancel();
-  pause_.setShown(on);
+  if (hooks_.showPause) hooks_.showPause(on);
   accumulator_ = 0;
 }
 
@@ -74,7 +66,7 @@ int GameHost::advance(double seconds, double wall) {
   int steps = 1;
   if (!fixedFrames_) {
     steps = 0;
-    if (background_ || pause_.shown()) {
+    if (background_ || pausedByPlayer()) {
       accumulator_ = 0;
     } else {
       accumulator_ += std::clamp(seconds, 0.0, 0.25);
@@ -85,7 +77,7 @@ int GameHost::advance(double seconds, double wall) {
       }
       if (steps == kMaxSteps) accumulator_ = 0;
     }
-  } else if (pause_.shown()) {
+  } else if (pausedByPlayer()) {
     steps = 0;
   }
   for (int s = 0; s < steps; ++s) {
@@ -94,12 +86,28 @@ int GameHost::advance(double seconds, double wall) {
   }
   if (hooks_.pollToast)
     if (std::string t = hooks_.pollToast(); !t.empty()) toasts_.show(std::move(t), wall);
+  adverts_.setFrame(canvas_, safeArea_);
   adverts_.update(hooks_.adverts, wall);
+  engine_.ui().setInsets(safeArea_ + adverts_.bannerStrips());
   return steps;
 }
 
+// The platform's figures are outside input: a side is kept to a quarter of the canvas across it (a
+// notch or a home bar is far less), and one that is not a number counts as none.
+void GameHost::setSafeArea(const Insets& insets) {
+  auto bounded = [](float v, float across) { return std::isfinite(v) ? std::clamp(v, 0.0f, across / 4) : 0.0f; };
+  const Insets kept{bounded(insets.left, canvas_.x), bounded(insets.right, canvas_.x), bounded(insets.bottom, canvas_.y),
+                    bounded(insets.top, canvas_.y)};
+  if (!(kept == insets)) log::error(str("safe area of ", insets.left, ", ", insets.right, ", ", insets.bottom, ", ",
+                                        insets.top, " is out of bounds; keeping ", kept.left, ", ", kept.right, ", ",
+                                        kept.bottom, ", ", kept.top));
+  safeArea_ = kept;
+  engine_.ui().setInsets(safeArea_ + adverts_.bannerStrips());
+}
+
 void GameHost::present(glm::ivec2 drawable, double time) {
-  renderer_.draw(engine_, drawable, time, router_.pressedControl(), toasts_, adverts_, &pause_);
+  canvas_ = fitCanvas(drawable).canvas;
+  renderer_.draw(engine_, drawable, time, router_.pressedControl(), toasts_, adverts_);
 }
 
 }  // namespace sky

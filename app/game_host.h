@@ -1,5 +1,6 @@
 // One front end's frame without the platform. The host owns the renderer, the routing of the
-// pointer, the overlays (toasts, adverts, the pause panel) and the fixed-step clock; a platform
+// pointer, the overlays (toasts, adverts) and the fixed-step clock, held while the game's pause
+// panel shows; a platform
 // layer (the SDL window in app/window.cpp, or a browser page) turns its own events into
 // HostEvents and calls, once per display frame: poll(events), advance(seconds), present(size).
 // Nothing here includes SDL; present() needs the platform's current GL context.
@@ -48,7 +49,9 @@ enum class BackOutcome {
 struct HostHooks {
   std::function<void(Engine&)> perFrame;      // before every engine step (the bot feeds the pointer here)
   std::function<BackOutcome()> onBack;        // Escape outside the host's own overlays
-  std::function<void()> leavePlay;            // the pause panel's MENU
+  // The game's pause panel: shows or hides it, and whether it shows (the clock holds while it does).
+  std::function<void(bool)> showPause;
+  std::function<bool()> pauseShown;
   std::function<std::string()> pollToast;     // a toast not shown yet, or empty
   adnet::Network* adverts = nullptr;          // whose shown adverts and banners are drawn
 };
@@ -73,12 +76,16 @@ class GameHost {
   // Draws the frame into a drawable of that size; time drives the animated art and overlays.
   void present(glm::ivec2 drawable, double time);
 
-  // Paused by the player (Escape in play, the pause panel shows).
-  bool pausedByPlayer() const { return pause_.shown(); }
+  // The device's safe area (a notch, rounded corners, the home bar), in canvas units: the screens
+  // keep their controls inside it, and out of the strip of any advert banner shown above it.
+  void setSafeArea(const Insets& insets);
+
+  // Paused by the player (the pause control or Escape in play: the game's pause panel shows).
+  bool pausedByPlayer() const { return hooks_.pauseShown && hooks_.pauseShown(); }
   // In the background (focus lost, minimised).
   bool inBackground() const { return background_; }
   // Nothing would move: the platform may sleep until the next event.
-  bool idle() const { return !fixedFrames_ && (background_ || pause_.shown()); }
+  bool idle() const { return !fixedFrames_ && (background_ || pausedByPlayer()); }
 
   Engine& engine() { return engine_; }
   const FrameRenderer& renderer() const { return renderer_; }
@@ -97,9 +104,10 @@ class GameHost {
   PointerRouter router_;
   Toasts toasts_;
   AdvertOverlay adverts_;
-  PausePanel pause_;
   bool background_ = false;
   double accumulator_ = 0;
+  Insets safeArea_;
+  glm::vec2 canvas_{1080.0f, 1920.0f};
 };
 
 }  // namespace sky

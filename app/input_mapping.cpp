@@ -6,40 +6,42 @@
 
 namespace sky {
 
-Viewport letterbox(glm::ivec2 drawable) {
-  if (drawable.x <= 0 || drawable.y <= 0) return {};
-  // Width-limited when the drawable is narrower than 9:16, height-limited otherwise.
-  const double aspect = Input::kScreenWidth / Input::kScreenHeight;
+CanvasFit fitCanvas(glm::ivec2 drawable) {
+  CanvasFit fit;
+  if (drawable.x <= 0 || drawable.y <= 0) return fit;
+  const double aspect = std::clamp(static_cast<double>(drawable.x) / drawable.y, double{kTallestAspect}, double{kWidestAspect});
   int w = drawable.x, h = drawable.y;
-  if (static_cast<double>(w) / h > aspect)
+  if (static_cast<double>(w) / h > aspect + 1e-9)
     w = std::max(1, static_cast<int>(h * aspect + 0.5));
-  else
+  else if (static_cast<double>(w) / h < aspect - 1e-9)
     h = std::max(1, static_cast<int>(w / aspect + 0.5));
-  return {(drawable.x - w) / 2, (drawable.y - h) / 2, w, h};
+  fit.viewport = {(drawable.x - w) / 2, (drawable.y - h) / 2, w, h};
+  fit.canvas = canvasSizeFor({static_cast<float>(w), static_cast<float>(h)});
+  return fit;
 }
 
 std::optional<glm::vec2> windowToReference(glm::vec2 p, glm::ivec2 windowSize, glm::ivec2 drawableSize, bool clamp) {
   if (windowSize.x <= 0 || windowSize.y <= 0) return std::nullopt;
-  const Viewport v = letterbox(drawableSize);
+  const CanvasFit fit = fitCanvas(drawableSize);
+  const Viewport& v = fit.viewport;
   if (v.width <= 0) return std::nullopt;
   // Window units to drawable pixels (HiDPI), then y up.
   const glm::vec2 px{p.x * drawableSize.x / windowSize.x, (windowSize.y - p.y) * drawableSize.y / windowSize.y};
-  glm::vec2 r{(px.x - v.x) / v.width * Input::kScreenWidth, (px.y - v.y) / v.height * Input::kScreenHeight};
-  const bool inside = r.x >= 0 && r.x <= Input::kScreenWidth && r.y >= 0 && r.y <= Input::kScreenHeight;
+  glm::vec2 r{(px.x - v.x) / v.width * fit.canvas.x, (px.y - v.y) / v.height * fit.canvas.y};
+  const bool inside = r.x >= 0 && r.x <= fit.canvas.x && r.y >= 0 && r.y <= fit.canvas.y;
   if (!inside && !clamp) return std::nullopt;
-  r = glm::clamp(r, glm::vec2(0.0f), glm::vec2(Input::kScreenWidth, Input::kScreenHeight));
+  r = glm::clamp(r, glm::vec2(0.0f), fit.canvas);
   return r;
 }
 
 void PointerRouter::down(glm::vec2 p) {
   if (owner_ != Owner::None) return;  // a second finger while one is down
   last_ = p;
-  // The control is looked up before the press: a click may hide the screen it sits on.
-  GameObject* hit = world_.ui().hitTest(p);
-  Button* b = hit ? hit->getComponentInParent<Button>() : nullptr;
-  if (world_.ui().press(p)) {
+  if (Button* b = controlAt(p)) {
+    // The control takes the gesture; it acts on the release inside it. A greyed one swallows it.
     owner_ = Owner::Control;
-    pressed_ = b ? &b->gameObject() : nullptr;
+    pressed_ = b->interactable && b->enabled() ? &b->gameObject() : nullptr;
+    over_ = true;
     return;
   }
   owner_ = Owner::Game;
@@ -49,24 +51,33 @@ void PointerRouter::down(glm::vec2 p) {
 void PointerRouter::move(glm::vec2 p) {
   last_ = p;
   if (owner_ == Owner::Game) world_.input().pointerMove(p);
+  if (owner_ == Owner::Control) over_ = pressed_.get() && controlAt(p) == pressedControl(true);
 }
 
 void PointerRouter::up(glm::vec2 p) {
   if (owner_ == Owner::Game) world_.input().pointerUp(p);
+  Button* b = owner_ == Owner::Control ? const_cast<Button*>(pressedControl(true)) : nullptr;
   owner_ = Owner::None;
   pressed_ = nullptr;
+  if (b && controlAt(p) == b) b->click();
 }
 
-// Not a release: a throw must not come from a press the player never let go of.
+// Not a release: a throw must not come from a press the player never let go of, and no control acts.
 void PointerRouter::cancel() {
   if (owner_ == Owner::Game) world_.input().pointerCancel();
   owner_ = Owner::None;
   pressed_ = nullptr;
 }
 
-const Button* PointerRouter::pressedControl() const {
+Button* PointerRouter::controlAt(glm::vec2 p) const {
+  GameObject* hit = world_.ui().hitTest(p);
+  return hit ? hit->getComponentInParent<Button>() : nullptr;
+}
+
+const Button* PointerRouter::pressedControl(bool evenOff) const {
   GameObject* go = pressed_.get();
-  return go ? go->getComponent<Button>() : nullptr;
+  if (!go || !go->activeInHierarchy() || (!over_ && !evenOff)) return nullptr;
+  return go->getComponent<Button>();
 }
 
 }  // namespace sky

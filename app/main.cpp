@@ -7,6 +7,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "content/back_button.h"
+#include "content/pause_menu.h"
 #include "engine/engine.h"
 #include "services/local_service.h"
 #include "services/plugin_host.h"
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
   window.onBack = [&engine] {
     return pressBack(engine) == BackAction::InPlay ? sky::BackOutcome::PausePlay : sky::BackOutcome::Handled;
   };
-  window.leavePlay = [&engine] { leavePlay(engine); };
+  window.showPause = [&engine](bool on) { showPause(engine, on); };
+  window.pauseShown = [&engine] { return pauseShown(engine); };
   std::unique_ptr<AutoplayBot> bot;
   if (options.benchFrames > 0) {
     // The bench measures play: the bot plays, and only frames with a play running count.

@@ -108,7 +108,7 @@ const std::vector<Flag>& flags() {
       whole("--bench-frames", "N",
             "measure N frames of play (the bot plays; --data-dir picks the league) and print frame times",
             &Options::benchFrames, 1, INT32_MAX, "a whole number, 1 or more"),
-      {"--size", "WxH", "window size in pixels (default 540x960)",
+      {"--size", "WxH", "window (and --tour picture) size in pixels (default 540x960)",
        [](Options& o, const std::string& v) {
          const auto x = v.find('x');
          int w = 0, h = 0;

@@ -41,18 +41,33 @@ void AdvertOverlay::update(adnet::Network* network, double now) {
     full_.unitId = shown->unitId;
     full_.secondsLeft = std::max(0.0, length_ - (now - shownAt_));
   }
-  // Banners across the bottom of the screen, stacked; their height follows the advert size's
-  // proportion of a phone width (a 320 x 50 banner is about 170 reference pixels high).
-  float y = 0;
+  // Banners across the bottom (or top) of the safe area, stacked; their height follows the advert
+  // size's proportion of a phone width (a 320 x 50 banner is about 170 units high on a portrait
+  // canvas), never wider than the reference width.
+  float below = safe_.bottom, above = safe_.top;
   for (const adnet::ShownBanner& b : network->shownBanners()) {
-    const float w = Input::kScreenWidth;
+    const float w = std::min(canvas_.x, Input::kScreenWidth);
     const float h = b.size.height > 0 && b.size.width > 0 ? std::clamp(w * b.size.height / std::max(b.size.width, 320), 90.0f, 420.0f)
                                                            : 150.0f;
+    const float x0 = (canvas_.x - w) / 2;
     const bool top = b.position == adnet::AdPosition::Top;
-    const Rect r = top ? Rect{{0, Input::kScreenHeight - h - y}, {w, Input::kScreenHeight - y}} : Rect{{0, y}, {w, y + h}};
+    const Rect r = top ? Rect{{x0, canvas_.y - above - h}, {x0 + w, canvas_.y - above}} : Rect{{x0, below}, {x0 + w, below + h}};
     banners_.push_back({r, b.unitId});
-    y += h;
+    (top ? above : below) += h;
   }
+}
+
+Insets AdvertOverlay::bannerStrips() const {
+  Insets strips;
+  for (const Banner& b : banners_) {
+    if (b.rect.center().y < canvas_.y / 2) strips.bottom = std::max(strips.bottom, b.rect.max.y - safe_.bottom);
+    else strips.top = std::max(strips.top, canvas_.y - safe_.top - b.rect.min.y);
+  }
+  return strips;
+}
+
+bool AdvertOverlay::pressBanner(glm::vec2 p) const {
+  return std::any_of(banners_.begin(), banners_.end(), [&](const Banner& b) { return b.rect.contains(p); });
 }
 
 std::optional<AdvertOverlay::Full> AdvertOverlay::full() const {
@@ -60,8 +75,9 @@ std::optional<AdvertOverlay::Full> AdvertOverlay::full() const {
   return full_;
 }
 
-Rect AdvertOverlay::closeRect() {
-  return {{Input::kScreenWidth - 190, Input::kScreenHeight - 190}, {Input::kScreenWidth - 40, Input::kScreenHeight - 40}};
+Rect AdvertOverlay::closeRect() const {
+  const glm::vec2 corner{canvas_.x - safe_.right, canvas_.y - safe_.top};
+  return {corner - 190.0f, corner - 40.0f};
 }
 
 bool AdvertOverlay::press(glm::vec2 p) {
@@ -71,17 +87,6 @@ bool AdvertOverlay::press(glm::vec2 p) {
     showing_ = false;
   }
   return true;
-}
-
-Rect PausePanel::panelRect() { return {{140, 560}, {940, 1360}}; }
-Rect PausePanel::resumeRect() { return {{240, 900}, {840, 1060}}; }
-Rect PausePanel::menuRect() { return {{240, 680}, {840, 840}}; }
-
-PausePanel::Choice PausePanel::press(glm::vec2 p) const {
-  if (!shown_) return Choice::None;
-  if (resumeRect().contains(p)) return Choice::Resume;
-  if (menuRect().contains(p)) return Choice::Menu;
-  return Choice::None;
 }
 
 }  // namespace sky

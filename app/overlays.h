@@ -1,6 +1,6 @@
-// What the front end shows on top of the game: the toast pop-up, the advertising stand-in's
+// What the front end shows on top of the game: the toast pop-up and the advertising stand-in's
 // adverts (a full-screen overlay with a countdown and a close control, banners as a strip at the
-// bottom) and the pause panel. Timing and hit-testing live here, without GL; the frame renderer
+// bottom). Timing and hit-testing live here, without GL; the frame renderer
 // draws them.
 #pragma once
 
@@ -35,6 +35,12 @@ class Toasts {
 
 class AdvertOverlay {
  public:
+  // The canvas the overlay is drawn on and the device's safe area in it: banners sit on the safe
+  // area's edge, the close control inside it.
+  void setFrame(glm::vec2 canvas, const Insets& safe) {
+    canvas_ = canvas;
+    safe_ = safe;
+  }
   // Follows what the network shows; now is the front end's clock in seconds.
   void update(adnet::Network* network, double now);
 
@@ -45,13 +51,17 @@ class AdvertOverlay {
   };
   std::optional<Full> full() const;
   struct Banner {
-    Rect rect;  // reference screen
+    Rect rect;  // canvas units
     std::string unitId;
   };
   const std::vector<Banner>& banners() const { return banners_; }
+  // The strips the banners take at the canvas's edges, to be kept free of the screens' controls.
+  Insets bannerStrips() const;
+  // A press on a banner reaches only the banner (true).
+  bool pressBanner(glm::vec2 p) const;
 
   // The close control of the full-screen advert.
-  static Rect closeRect();
+  Rect closeRect() const;
   // A press while a full-screen advert shows always lands on the advert (true); on its close control
   // it ends the advert: watched when the countdown is over, closed early (no reward) before.
   bool press(glm::vec2 p);
@@ -63,22 +73,8 @@ class AdvertOverlay {
   double shownAt_ = 0, length_ = 0, now_ = 0;
   std::string shownUnit_;
   std::vector<Banner> banners_;
-};
-
-// The panel shown while the player has paused a play: RESUME and MENU.
-class PausePanel {
- public:
-  bool shown() const { return shown_; }
-  void setShown(bool on) { shown_ = on; }
-  static Rect panelRect();
-  static Rect resumeRect();
-  static Rect menuRect();
-  enum class Choice { None, Resume, Menu };
-  // A press while the panel shows (presses elsewhere are swallowed).
-  Choice press(glm::vec2 p) const;
-
- private:
-  bool shown_ = false;
+  glm::vec2 canvas_{1080.0f, 1920.0f};
+  Insets safe_;
 };
 
 }  // namespace sky

@@ -265,7 +265,12 @@ View viewOf(const Camera& cam, const Viewport& vp) {
   const glm::mat4 camWorld = glm::translate(glm::mat4(1.0f), ct.position()) * glm::mat4_cast(ct.rotation());
   const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::inverse(camWorld);
   const float aspect = vp.height > 0 ? static_cast<float>(vp.width) / vp.height : 9.0f / 16.0f;
-  const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam.fieldOfView, 5.0f, 150.0f)), aspect,
+  // The camera's field of view is set for a 9:16 portrait: a narrower window keeps its width (the
+  // view widens upwards and downwards), a wider one its height (more of the sides shows).
+  const float designed = glm::radians(std::clamp(cam.fieldOfView, 5.0f, 150.0f));
+  const float widen = std::max(1.0f, (9.0f / 16.0f) / aspect);
+  const float fov = std::min(2.0f * std::atan(std::tan(designed * 0.5f) * widen), glm::radians(150.0f));
+  const glm::mat4 proj = glm::perspective(fov, aspect,
                                           std::max(cam.nearClip, 0.01f), std::max(cam.farClip, cam.nearClip + 1.0f));
   v.viewProj = proj * view;
   v.camPos = ct.position();

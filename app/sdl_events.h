@@ -1,6 +1,6 @@
 // The desktop window's event pump: SDL's events as the host's. The mouse and the first finger are
 // one pointer (touch also makes mouse events marked SDL_TOUCH_MOUSEID, skipped so that each touch
-// counts once), window coordinates go onto the reference screen through the letterbox, focus and
+// counts once), window coordinates go onto the canvas of the window's shape, focus and
 // minimising become the application pause; F11 is handed back for the window to switch full screen.
 // Needs only SDL's event subsystem.
 #pragma once

@@ -40,17 +40,20 @@ int runTour(const Options& given) {
     std::string error;
     if (!bootGame(game, options, &error)) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
-    } else if (std::unique_ptr<GlWindow> window = GlWindow::open(540, 960, false, &error); !window) {
+    } else if (std::unique_ptr<GlWindow> window = GlWindow::open(options.width, options.height, false, &error); !window) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     } else if (FrameRenderer renderer; !renderer.init(&error)) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     } else {
       Engine& engine = *game.engine;
       adnet::Network* network = game.services ? &game.services->ads() : nullptr;
+      engine.ui().setCanvasSize(fitCanvas(window->drawableSize()).canvas);
       Toasts toasts;  // the game's own toast is a screen of its own
       AdvertOverlay adverts;
       std::ofstream index(out / "index.md");
-      index << "# Skydisc screens\n\nThe screen walk from a fresh install, one picture per stop.\n\n";
+      const glm::ivec2 shown = window->drawableSize();
+      index << "# Skydisc screens\n\nThe screen walk from a fresh install, one picture per stop, at " << shown.x << " x "
+            << shown.y << ".\n\n";
       int written = 0;
       WalkOptions walk;
       walk.seed = *options.seed;
@@ -60,13 +63,19 @@ int runTour(const Options& given) {
       // adverts answer on the wall clock; after them the walk runs as fast as it can.
       bool paced = true;
       auto next = std::chrono::steady_clock::now();
+      // The banners shown keep their strip free of the screens' controls, as in the window.
+      auto follow = [&] {
+        adverts.setFrame(engine.ui().canvasSize(), {});
+        adverts.update(network, engine.time().unscaledTime);
+        engine.ui().setInsets(adverts.bannerStrips());
+      };
       walk.step = [&] {
         if (paced) std::this_thread::sleep_until(next += std::chrono::microseconds(16667));
         engine.step();
-        adverts.update(network, engine.time().unscaledTime);
+        follow();
       };
       auto visit = [&](const std::string& stop) {
-        adverts.update(network, engine.time().unscaledTime);  // as the network stands now
+        follow();  // as the network stands now
         renderer.draw(engine, window->drawableSize(), engine.time().unscaledTime, nullptr, toasts, adverts);
         glm::ivec2 size;
         const std::vector<unsigned char> px = window->readPixels(&size);

@@ -145,6 +145,7 @@ struct UiRenderer::Impl {
   };
   std::optional<Rect> clip;  // of the quads being added
   Viewport viewport;
+  glm::vec2 canvas{1080.0f, 1920.0f};  // the canvas units across the viewport
   std::vector<Batch> batches;
   size_t bufferBytes = 0;
 
@@ -189,9 +190,9 @@ struct UiRenderer::Impl {
       glScissor(v.x, v.y, v.width, v.height);
       return;
     }
-    const glm::vec2 scale{v.width / Input::kScreenWidth, v.height / Input::kScreenHeight};
-    const glm::ivec2 lo = glm::round(glm::clamp(r->min, glm::vec2(0.0f), glm::vec2(Input::kScreenWidth, Input::kScreenHeight)) * scale);
-    const glm::ivec2 hi = glm::round(glm::clamp(r->max, glm::vec2(0.0f), glm::vec2(Input::kScreenWidth, Input::kScreenHeight)) * scale);
+    const glm::vec2 scale = glm::vec2(v.width, v.height) / canvas;
+    const glm::ivec2 lo = glm::round(glm::clamp(r->min, glm::vec2(0.0f), canvas) * scale);
+    const glm::ivec2 hi = glm::round(glm::clamp(r->max, glm::vec2(0.0f), canvas) * scale);
     glScissor(v.x + lo.x, v.y + lo.y, std::max(hi.x - lo.x, 0), std::max(hi.y - lo.y, 0));
   }
 
@@ -256,7 +257,6 @@ bool UiRenderer::init(std::string* error) {
     if (!m.programs[kind]) return false;
     glUseProgram(m.programs[kind]);
     glUniform1i(glGetUniformLocation(m.programs[kind], "uTex"), 0);
-    glUniform2f(glGetUniformLocation(m.programs[kind], "uScreen"), Input::kScreenWidth, Input::kScreenHeight);
   }
   m.fontTex = gl::coverageTexture(m.font->atlasWidth(), m.font->atlasHeight(), m.font->atlas().data());
   m.boldTex = gl::coverageTexture(m.bold->atlasWidth(), m.bold->atlasHeight(), m.bold->atlas().data());
@@ -284,7 +284,7 @@ bool UiRenderer::init(std::string* error) {
   return true;
 }
 
-void UiRenderer::begin(const Viewport& vp) {
+void UiRenderer::begin(const Viewport& vp, glm::vec2 canvas) {
   Impl& m = *impl_;
   m.calls = 0;
   glViewport(vp.x, vp.y, vp.width, vp.height);
@@ -297,6 +297,11 @@ void UiRenderer::begin(const Viewport& vp) {
   m.currentSprite = m.spriteOf("white").tex;
   m.currentKind = Impl::kSprite;
   m.viewport = vp;
+  m.canvas = canvas;
+  for (GLuint p : m.programs) {
+    glUseProgram(p);
+    glUniform2f(glGetUniformLocation(p, "uScreen"), canvas.x, canvas.y);
+  }
   m.clip.reset();
   glEnable(GL_SCISSOR_TEST);
 }
@@ -403,8 +408,8 @@ glm::vec4 UiRenderer::takeVeil(const World& world) {
       continue;
     }
     const Rect r = ui.rectOf(*go);
-    const bool fullScreen = r.min.x <= 0.5f && r.min.y <= 0.5f && r.max.x >= Input::kScreenWidth - 0.5f &&
-                            r.max.y >= Input::kScreenHeight - 0.5f;
+    const glm::vec2 canvas = ui.canvasSize();
+    const bool fullScreen = r.min.x <= 0.5f && r.min.y <= 0.5f && r.max.x >= canvas.x - 0.5f && r.max.y >= canvas.y - 0.5f;
     if (!image || text || (sl && sl->enabled()) || !fullScreen || (!img->sprite.empty() && img->sprite != "white") ||
         img->fillMethod != FillMethod::None || go->transform().eulerAngles().z != 0.0f ||
         go->getComponentInParent<Button>() || clipOf(ui, *go))
@@ -462,7 +467,7 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
              greyed(glm::vec4(1.0f)));
     }
     if (const Text* t = go->getComponent<Text>(); t && t->enabled()) {
-      const float scale = std::abs(go->transform().lossyScale().y);
+      const float scale = std::abs(ui.scaleOf(*go).y);
       text(t->text, r, t->fontSize * (scale > 0 ? scale : 1.0f), greyed(t->color), t->align, t->bold, degrees);
     }
   }

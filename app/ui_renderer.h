@@ -1,6 +1,6 @@
 // Draws the screens: every widget of engine.ui().drawOrder() (images with their sprites and fills,
 // text, sliders, the pressed and greyed looks of buttons), plus the primitives the front end's own
-// overlays use. Coordinates are the 1080 x 1920 reference screen, y up. Needs a current GL context.
+// overlays use. Coordinates are canvas units, y up. Needs a current GL context.
 #pragma once
 
 #include <memory>
@@ -29,7 +29,8 @@ class UiRenderer {
   // is none. The next drawWidgets of this world leaves those layers out.
   glm::vec4 takeVeil(const World& world);
 
-  void begin(const Viewport& viewport);
+  // Draws into the viewport, which spans `canvas` units.
+  void begin(const Viewport& viewport, glm::vec2 canvas);
   // The widgets of every active canvas; pressed is the control held down now (drawn pushed in).
   void drawWidgets(const World& world, const Button* pressed);
   void sprite(std::string_view name, const Rect& r, glm::vec4 color, float degrees = 0, FillMethod fill = FillMethod::None,

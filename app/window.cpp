@@ -106,7 +106,8 @@ HostHooks hooksOf(const WindowOptions& o) {
   HostHooks h;
   h.perFrame = o.perFrame;
   h.onBack = o.onBack;
-  h.leavePlay = o.leavePlay;
+  h.showPause = o.showPause;
+  h.pauseShown = o.pauseShown;
   h.pollToast = o.pollToast;
   h.adverts = o.adverts;
   return h;

@@ -24,8 +24,9 @@ struct WindowOptions {
   // The phone's back button (Escape): backs out of the current popup or screen, or asks for the
   // pause in play.
   std::function<BackOutcome()> onBack;
-  // The pause panel's MENU: leaves the play for the menu.
-  std::function<void()> leavePlay;
+  // The game's pause panel: shows or hides it, and whether it shows.
+  std::function<void(bool)> showPause;
+  std::function<bool()> pauseShown;
   // Checked after every frame: true ends the run (0), as when the demo has played its matches.
   std::function<bool()> finished;
   // A toast not shown yet, or empty.

@@ -6,6 +6,7 @@
 #include "adnet/adnet.h"
 #include "autoplay/autoplay_bot.h"
 #include "content/navigation.h"
+#include "content/pause_menu.h"
 #include "content/screens/screens.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -21,7 +22,8 @@
 const std::vector<std::string>& walkStops() {
   static const std::vector<std::string> stops{
       "menu",        "settings",     "roster",       "roster_character", "clothes_shop",       "clothes_bought",
-      "disc_shop",   "disc_bought",  "tournament_details", "advert",     "toast",              "play",               "pass_lost",
+      "disc_shop",   "disc_bought",  "tournament_details", "not_enough_cash", "advert", "toast",    "play",
+      "pause_panel", "pass_lost",
       "point_won",   "point_lost",   "match_won",    "match_lost",       "chest_boxes",        "chest_boxes_opened",
       "prize_cards", "prize_cards_opened", "unlock_panel", "new_league", "champions",          "penalty_won",
       "penalty_chest_opened", "penalty_lost"};
@@ -133,6 +135,13 @@ class Walk {
     press("DiscShop/Skins/Skin_1");
     press("DiscShop/CloseBtn");
     panel("MainMenuUI/LeagueBtn", kTournamentScreen, "tournament_details", "TournamentDetailsUI/LeaguePanel/CloseBtn");
+    // A fresh install has no cash: the shot power it cannot buy says so.
+    press("MainMenuUI/ShotPowerBtn");
+    if (waitFor([&] { return toast() != nullptr; }, 5.0f)) {
+      settle(0.3f);
+      stop("not_enough_cash");
+    }
+    waitFor([&] { return toast() == nullptr; }, 5.0f);
     // Free cash: a rewarded advert when one can be shown, then the toast of the reward (or of the
     // missing network).
     press("MainMenuUI/FreeCashBtn");
@@ -147,6 +156,15 @@ class Walk {
       stop("toast");
     }
     waitFor([&] { return toast() == nullptr; }, 5.0f);
+  }
+
+  // The play's pause control opens the pause panel; its RESUME goes on with the play.
+  void pausePanel() {
+    press("GameUI/PauseBtn");
+    if (!waitFor([&] { return shown(kPauseScreen); }, 2.0f)) return;
+    settle(0.3f);
+    stop("pause_panel");
+    press("PausePanel/Panel/ResumeBtn");
   }
 
   // A stop that comes up during play: its screen shown for `settleSeconds`.
@@ -214,8 +232,12 @@ class Walk {
           continue;
         }
         if (s.since < 0) s.since = now();
-        if (now() - s.since >= s.settleSeconds) stop(s.name);
-        else holding = true;  // the bot waits while the screen comes in
+        if (now() - s.since >= s.settleSeconds) {
+          stop(s.name);
+          if (std::string(s.name) == "play") pausePanel();
+        } else {
+          holding = true;  // the bot waits while the screen comes in
+        }
         break;
       }
       // The ladder moves on faster than a player's: the next won match completes the league, and

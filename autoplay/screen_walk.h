@@ -1,6 +1,7 @@
 // The screen walk: the autoplay bot plays the game from a fresh install, and the walk stops at every
-// screen a player meets (the menu and its panels, play, the point, match, league and reward
-// screens, the penalty screens, a toast and an advert) once it has settled, for a look at it. The
+// screen a player meets (the menu and its panels, the toast of a price it cannot pay, play and its
+// pause panel, the point, match, league and reward screens, the penalty screens, a toast and an
+// advert) once it has settled, for a look at it. The
 // layout test checks each stop; `skydisc --tour` writes a picture of each.
 #pragma once
 

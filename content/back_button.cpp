@@ -32,6 +32,7 @@ struct ContinueScreen {
 
 const std::vector<ContinueScreen>& continueScreens() {
   static const std::vector<ContinueScreen> screens{
+      {"PausePanel", {{"Panel/ResumeBtn"}}},
       {"WonUI", {{"ContinueBtn"}, {"nextbtn"}}},
       {"LostUI", {{"nextbtn"}}},
       {"GameWonUI", {{"NewTournamentUnlocked/ContinueBtn"}, {"NextMatch"}}},

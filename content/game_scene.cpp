@@ -249,6 +249,7 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   // Settings and the roster draw over everything else.
   menuScreens.characters->transform().setParent(&canvas.transform(), false);
   menuScreens.settings->transform().setParent(&canvas.transform(), false);
+  menuScreens.pause->transform().setParent(&canvas.transform(), false);
 
   auto& gmObj = w.createObject(kSessionObject);
   auto* gm = gmObj.addComponent<GameManager>();
@@ -303,6 +304,8 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   menu->moneyText2 = money2;
   menu->SoundBtn = menuScreens.soundBtn;
   menu->VibrateBtn = menuScreens.vibrateBtn;
+  menu->PauseSoundBtn = menuScreens.pauseSoundBtn;
+  menu->PauseVibrateBtn = menuScreens.pauseVibrateBtn;
 
   buildStoreScreens(w, canvas);
   bindNavigation(w);

@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/ui.h"
 
+#include "content/pause_menu.h"
 #include "content/store_navigation.h"
 #include "progress/sound_manager.h"
 
@@ -22,6 +23,12 @@ const std::vector<NavigationRow>& navigationTable() {
       {"SettingsPopup/Panel/VibrateBtn", kMenuObject, "VibrateBtnClick"},
       {"SettingsPopup/Panel/CloseBtn", kMenuObject, "ShowSettings"},
       {"CharacterSelection/CloseBtn", kMenuObject, "HideCharacters"},
+      // The pause of a play: its panel's switches are the settings' own.
+      {"GameUI/PauseBtn", kPauseScreen, "Pause"},
+      {"PausePanel/Panel/SoundBtn", kMenuObject, "SoundBtnClick"},
+      {"PausePanel/Panel/VibrateBtn", kMenuObject, "VibrateBtnClick"},
+      {"PausePanel/Panel/ResumeBtn", kPauseScreen, "Resume"},
+      {"PausePanel/Panel/MenuBtn", kPauseScreen, "Menu"},
       // The point screens: the next point, the match decision, the revive and the way back.
       {"WonUI/nextbtn", kSessionObject, "NewGame"},
       {"WonUI/ContinueBtn", kSessionObject, "RestartGame"},

@@ -267,9 +267,10 @@ void MainMenu::ResetHeaderScore() {
 void MainMenu::setSoundStatus() {
   const sky::PrefStore& prefs = engine().prefs();
   const bool sound = prefs.getInt(GameEnums::SOUNDSTATUS) != 0;
-  showChildren(SoundBtn, sound);
+  const bool vibrate = prefs.getInt(GameEnums::VIBRATESTATUS) != 0;
   engine().audio().listenerVolume = sound ? 1.0f : 0.0f;
-  showChildren(VibrateBtn, prefs.getInt(GameEnums::VIBRATESTATUS) != 0);
+  for (auto* b : {&SoundBtn, &PauseSoundBtn}) showChildren(*b, sound);
+  for (auto* b : {&VibrateBtn, &PauseVibrateBtn}) showChildren(*b, vibrate);
 }
 
 void MainMenu::RefreshCurrency() {

@@ -27,6 +27,7 @@ class MainMenu : public sky::Behaviour {
   int levelNo = 1;
   static inline sky::Instance<MainMenu> instance;
   sky::Ref<sky::GameObject> SoundBtn, VibrateBtn;  // child 0 the "on" look, child 1 the "off" look
+  sky::Ref<sky::GameObject> PauseSoundBtn, PauseVibrateBtn;  // the same switches on the pause panel
   static bool TempBool;                            // set by the first StartGame of the process
   static void ResetStatics();                      // see base/game_statics.h
   bool showSettings = false;

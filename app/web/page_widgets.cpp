@@ -10,7 +10,8 @@ namespace sky {
 
 std::string visibleWidgetsJson(World& world, glm::ivec2 css, glm::ivec2 drawable) {
   nlohmann::json out = nlohmann::json::array();
-  const Viewport v = letterbox(drawable);
+  const CanvasFit fit = fitCanvas(drawable);
+  const Viewport& v = fit.viewport;
   if (v.width <= 0 || drawable.x <= 0 || drawable.y <= 0) return out.dump();
   for (GameObject* go : world.ui().drawOrder()) {
     const Text* t = go->getComponent<Text>();
@@ -18,10 +19,10 @@ std::string visibleWidgetsJson(World& world, glm::ivec2 css, glm::ivec2 drawable
     const bool shownText = t && !t->text.empty() && t->color.a > 0.01f;
     // Texts, and controls of their own (icon buttons, chests) that may carry none.
     if (!shownText && !own) continue;
-    // The reference screen (y up) to drawable pixels to CSS pixels (y down): windowToReference undone.
+    // The canvas (y up) to drawable pixels to CSS pixels (y down): windowToReference undone.
     const glm::vec2 c = world.ui().rectOf(*go).center();
-    const float px = v.x + c.x / Input::kScreenWidth * v.width;
-    const float py = v.y + c.y / Input::kScreenHeight * v.height;
+    const float px = v.x + c.x / fit.canvas.x * v.width;
+    const float py = v.y + c.y / fit.canvas.y * v.height;
     const Button* b = own ? own : go->getComponentInParent<Button>();
     out.push_back({{"text", shownText ? t->text : std::string()},
                    {"control", b ? b->gameObject().name() : std::string()},

@@ -24,6 +24,7 @@
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/simulator.h"
 #include "content/back_button.h"
+#include "content/pause_menu.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/storage_hook.h"
@@ -46,6 +47,19 @@ EM_JS(void, pageToggleFullscreen, (), { Module.skyPage.toggleFullscreen(); });
 EM_JS(void, pageFirstFrame, (double ms), { Module.skyPage.firstFrame(ms); });
 EM_JS(double, pageCanvasLeft, (), { return Module.canvas.getBoundingClientRect().left; });
 EM_JS(double, pageCanvasTop, (), { return Module.canvas.getBoundingClientRect().top; });
+// One side (0 left, 1 right, 2 bottom, 3 top) of the browser's safe area, env(safe-area-inset-*),
+// in CSS pixels, read from a hidden probe padded by it.
+EM_JS(double, pageSafeInset, (int side), {
+  var probe = Module.skySafeProbe;
+  if (!probe) {
+    probe = Module.skySafeProbe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;padding:env(safe-area-inset-top) ' +
+                          'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+  }
+  var cs = getComputedStyle(probe);
+  return parseFloat([cs.paddingLeft, cs.paddingRight, cs.paddingBottom, cs.paddingTop][side]) || 0;
+});
 
 std::vector<std::string> splitWords(const std::string& s) {
   std::vector<std::string> out;
@@ -109,7 +123,20 @@ struct WebApp {
     if (on) pageSyncStorage();  // whatever the pause saved, before the page may be dropped
   }
 
+  // The game draws under the notch and the home bar and keeps its controls clear of them: the page's
+  // safe area, in canvas units, whenever the canvas changes size.
+  glm::ivec2 safeAreaFor{0};
+  void followSafeArea() {
+    const glm::ivec2 css = cssSize();
+    if (css == safeAreaFor || css.x <= 0) return;
+    safeAreaFor = css;
+    const float units = fitCanvas(drawableSize()).canvas.x / static_cast<float>(css.x);
+    host->setSafeArea({static_cast<float>(pageSafeInset(0)) * units, static_cast<float>(pageSafeInset(1)) * units,
+                       static_cast<float>(pageSafeInset(2)) * units, static_cast<float>(pageSafeInset(3)) * units});
+  }
+
   void frame() {
+    followSafeArea();
     const double nowMs = emscripten_get_now();
     const double intervalMs = nowMs - lastMs;
     lastMs = nowMs;
@@ -259,7 +286,8 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   HostHooks hooks;
   hooks.adverts = a->game.services ? &a->game.services->ads() : nullptr;
   hooks.onBack = [&engine] { return pressBack(engine) == BackAction::InPlay ? BackOutcome::PausePlay : BackOutcome::Handled; };
-  hooks.leavePlay = [&engine] { leavePlay(engine); };
+  hooks.showPause = [&engine](bool on) { showPause(engine, on); };
+  hooks.pauseShown = [&engine] { return pauseShown(engine); };
   if (a->options.autoplay) {
     BotSkill skill = BotSkill::Careful;
     parseBotSkill(a->options.skill, skill);
@@ -320,7 +348,7 @@ EMSCRIPTEN_KEEPALIVE const char* skyState() {
   nlohmann::json advert = nullptr;
   if (booted)
     if (const auto full = g_app->host->adverts().full()) {
-      const glm::vec2 close = AdvertOverlay::closeRect().center();
+      const glm::vec2 close = g_app->host->adverts().closeRect().center();
       advert = {{"secondsLeft", full->secondsLeft}, {"closeX", close.x}, {"closeY", close.y}};
     }
   json = nlohmann::json{{"booted", booted},

@@ -32,8 +32,12 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
   }
   // Under the score bar, clear of the field: the player's level and the hammer charge on one row,
   // the passes of this point on the next; the team-mates near the camera stay free below.
-  h.levelNumber = kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {-280, -232}, {420, 56}, 42);
+  h.levelNumber = kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {-230, -232}, {320, 56}, 42);
   h.levelNumber->bold = true;
+  // The pause control at the row's left end (phones have no Escape): two bars on a round face.
+  auto& pause = kit::button(w, hud, "PauseBtn", "", {0.5f, 1.0f}, {-440, -250}, {100, 100}, kit::kGrey);
+  pause.getComponent<sky::Image>()->sprite = "button_round";
+  for (float x : {-16.0f, 16.0f}) kit::image(kit::rect(w, pause, x < 0 ? "BarLeft" : "BarRight", {0.5f, 0.5f}, {x, 0}, {16, 46}), "white");
 
   auto& meter = kit::rect(w, hud, "ChargeMeter", {0.5f, 1.0f}, {250, -232}, {440, 56});
   kit::image(meter, "panel_dark");
@@ -43,8 +47,8 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
   h.charge->fillAmount = 0;
   kit::text(w, meter, "ChargeLabel", "HAMMER", {0.5f, 0.5f}, {0, 0}, {424, 40}, 30)->bold = true;
 
-  kit::text(w, hud, "PassesLabel", "PASSES", {0.5f, 1.0f}, {-400, -300}, {200, 40}, 28);
-  auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {80, -300}, {720, 24});
+  kit::text(w, hud, "PassesLabel", "PASSES", {0.5f, 1.0f}, {-400, -322}, {200, 40}, 28);
+  auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {80, -322}, {720, 24});
   kit::image(progress, "panel_dark");
   h.slider = progress.addComponent<sky::Slider>();
   h.slider->interactable = false;

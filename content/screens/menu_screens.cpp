@@ -2,6 +2,7 @@
 
 #include "content/screen_kit.h"
 #include "content/navigation.h"
+#include "content/pause_menu.h"
 #include "content/screens/screen_parts.h"
 #include "engine/core/world.h"
 #include "store/animate_ui.h"
@@ -51,8 +52,9 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   m.shotPower = kit::text(w, shot, "ShotPowerText", "50", {1.0f, 0.5f}, {-60, 0}, {100, 100}, 44);
   m.shotPower->bold = true;
   kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 0.5f}, {0, -480}, {640, 150}, kit::kBlue, "icon_video");
-  kit::button(w, menu, "CharactersBtn", "", {0.0f, 0.0f}, {150, 150}, {180, 180}, kit::kBlue, "icon_roster");
-  kit::button(w, menu, "SettingsBtn", "", {1.0f, 0.0f}, {-150, 150}, {180, 180}, kit::kGrey, "icon_settings");
+  // The bottom row stays one row on any width.
+  kit::button(w, menu, "CharactersBtn", "", {0.5f, 0.0f}, {-390, 150}, {180, 180}, kit::kBlue, "icon_roster");
+  kit::button(w, menu, "SettingsBtn", "", {0.5f, 0.0f}, {390, 150}, {180, 180}, kit::kGrey, "icon_settings");
 
   auto& characters = kit::screen(w, canvas, "CharacterSelection", false, {0.05f, 0.05f, 0.1f, 0.95f});
   m.characters = &characters;
@@ -68,6 +70,18 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   m.soundBtn = &switchButton(w, panel, "SoundBtn", "SOUND", {0, 110}, "icon_sound_on", "icon_sound_off");
   m.vibrateBtn = &switchButton(w, panel, "VibrateBtn", "VIBRATE", {0, -80}, "icon_vibrate_on", "icon_vibrate_off");
   kit::button(w, panel, "CloseBtn", "CLOSE", {0.5f, 0.0f}, {0, 110}, {500, 130}, kit::kGrey, "icon_close");
+
+  // The pause panel of a play: the settings popup's panel, its switches, and the ways on.
+  auto& pause = kit::screen(w, canvas, kPauseScreen, false);
+  pause.addComponent<PauseMenu>();
+  m.pause = &pause;
+  auto& pausePanel = kit::rect(w, pause, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 1100});
+  kit::image(pausePanel, "panel", kit::kWhite, true);
+  kit::text(w, pausePanel, "Title", "PAUSED", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80, kit::kInk);
+  m.pauseSoundBtn = &switchButton(w, pausePanel, "SoundBtn", "SOUND", {0, 230}, "icon_sound_on", "icon_sound_off");
+  m.pauseVibrateBtn = &switchButton(w, pausePanel, "VibrateBtn", "VIBRATE", {0, 50}, "icon_vibrate_on", "icon_vibrate_off");
+  kit::button(w, pausePanel, "ResumeBtn", "RESUME", {0.5f, 0.0f}, {0, 300}, {600, 150}, kit::kGreen, "icon_play");
+  kit::button(w, pausePanel, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 120}, {600, 130}, kit::kGrey, "icon_home");
   return m;
 }
 

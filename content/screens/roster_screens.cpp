@@ -24,10 +24,16 @@ void buildRoster(sky::World& w) {
   // A clear middle band shows the 3D preview; the list and the details sit on panels above and below.
   if (auto* backdrop = screen->getComponent<sky::Image>()) backdrop->color = {0.0f, 0.0f, 0.0f, 0.0f};
   const std::vector<sky::Transform*> laidOut = screen->transform().children();
-  auto& top = kit::rect(w, *screen, "ListPanel", {0.5f, 1.0f}, {0, -465}, {1080, 930});
+  // The two panels run the whole width of any window.
+  auto& top = kit::rect(w, *screen, "ListPanel", {0.5f, 1.0f}, {0, -465}, {0, 930});
   kit::image(top, "white", {0.05f, 0.05f, 0.1f, 0.95f}, /*raycast=*/true);
-  auto& bottom = kit::rect(w, *screen, "DetailPanel", {0.5f, 0.0f}, {0, 230}, {1080, 460});
+  auto& bottom = kit::rect(w, *screen, "DetailPanel", {0.5f, 0.0f}, {0, 230}, {0, 460});
   kit::image(bottom, "white", {0.05f, 0.05f, 0.1f, 0.95f}, /*raycast=*/true);
+  for (sky::GameObject* panel : {&top, &bottom}) {
+    auto* r = panel->getComponent<sky::UIRect>();
+    r->anchorMin.x = 0.0f;
+    r->anchorMax.x = 1.0f;
+  }
   for (sky::Transform* t : laidOut) drawLast(t->gameObject());
 
   auto* page = screen->addComponent<CharacterSelectionPage>();

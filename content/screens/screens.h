@@ -46,6 +46,7 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas);
 
 struct MenuScreens {
   sky::GameObject *menu, *settings, *characters, *bonus, *soundBtn, *vibrateBtn;
+  sky::GameObject *pause, *pauseSoundBtn, *pauseVibrateBtn;
   sky::Text *money, *money1, *shotPower;
 };
 MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas);

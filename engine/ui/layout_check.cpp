@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/log/log.h"
 
 namespace sky {
@@ -123,13 +122,16 @@ float textLineWidth(std::string_view text, float size, bool bold) {
 std::string LayoutFault::describe() const {
   static const char* const kinds[] = {"text wider than its box", "text taller than its box", "overlaps",
                                       "text covered by", "outside the canvas", "overlay over the control",
-                                      "text crowding the edge of its control"};
+                                      "text crowding the edge of its control", "control under the advert banner"};
   return str(widget, ": ", kinds[static_cast<int>(kind)], other.empty() ? "" : " ", other);
 }
 
-std::vector<LayoutFault> checkLayout(const World& world, const LayoutOptions& options) {
+namespace {
+
+// What is on screen now, in drawing order, with where each text's lines fall.
+std::vector<Judged> judge(const World& world, const LayoutOptions& options, std::vector<LayoutFault>* faults) {
   const Ui& ui = const_cast<World&>(world).ui();
-  const Rect canvas{{0.0f, 0.0f}, {Input::kScreenWidth, Input::kScreenHeight}};
+  const Rect canvas{{0.0f, 0.0f}, ui.canvasSize()};
   const float tol = options.tolerance;
   std::vector<Judged> all;
   for (GameObject* go : ui.drawOrder()) {
@@ -157,23 +159,25 @@ std::vector<LayoutFault> checkLayout(const World& world, const LayoutOptions& op
   }
   all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(first));
 
-  std::vector<LayoutFault> faults;
-  auto fault = [&](LayoutFault::Kind k, const Judged& a, const Judged* b) {
-    faults.push_back({k, pathOf(*a.go), b ? pathOf(*b->go) : std::string()});
+  auto fault = [&](LayoutFault::Kind k, const Judged& a) {
+    if (faults) faults->push_back({k, pathOf(*a.go), std::string()});
   };
   for (Judged& j : all) {
-    if (!inside(j.visible, canvas, tol)) fault(LayoutFault::Kind::OffCanvas, j, nullptr);
+    if (!inside(j.visible, canvas, tol)) fault(LayoutFault::Kind::OffCanvas, j);
+    if (j.control && !j.overlay)
+      for (const Rect& banner : options.banners)
+        if (meets(j.visible, banner, tol)) fault(LayoutFault::Kind::UnderBanner, j);
     if (!j.text) continue;
     const Text& t = *j.go->getComponent<Text>();
-    const float size = t.fontSize * std::max(std::abs(j.go->transform().lossyScale().y), 1e-3f);
+    const float size = t.fontSize * std::max(std::abs(ui.scaleOf(*j.go).y), 1e-3f);
     const Rect box = j.rect;
     const auto width = [&](std::string_view s) { return textLineWidth(s, size, t.bold); };
     const std::vector<std::string> lines = wrapLines(t.text, box.size().x, width);
     float w = 0;
     for (const std::string& l : lines) w = std::max(w, width(l));
     const float h = textLineHeight(size) * static_cast<float>(lines.size());
-    if (w > box.size().x + tol) fault(LayoutFault::Kind::TextTooWide, j, nullptr);
-    if (h > box.size().y + tol) fault(LayoutFault::Kind::TextTooTall, j, nullptr);
+    if (w > box.size().x + tol) fault(LayoutFault::Kind::TextTooWide, j);
+    if (h > box.size().y + tol) fault(LayoutFault::Kind::TextTooTall, j);
     const float x0 = t.align == TextAlign::Left ? box.min.x : t.align == TextAlign::Right ? box.max.x - w : box.center().x - w / 2;
     j.ink = intersect({{x0, box.center().y - h / 2}, {x0 + w, box.center().y + h / 2}}, j.visible);
     // A control's own label needs air inside it: the rounded ends take part of its box.
@@ -185,9 +189,28 @@ std::vector<LayoutFault> checkLayout(const World& world, const LayoutOptions& op
       const float margin = kControlMargin * std::min(c.size().x, c.size().y);
       const glm::vec2 mid = j.ink.center();
       const bool onIt = mid.x > c.min.x && mid.x < c.max.x && mid.y > c.min.y && mid.y < c.max.y;  // not a caption
-      if (onIt && !inside(j.ink, {c.min + margin, c.max - margin}, tol)) fault(LayoutFault::Kind::Crowded, j, nullptr);
+      if (onIt && !inside(j.ink, {c.min + margin, c.max - margin}, tol)) fault(LayoutFault::Kind::Crowded, j);
     }
   }
+  return all;
+}
+
+}  // namespace
+
+std::vector<ShownText> shownTexts(const World& world, const LayoutOptions& options) {
+  std::vector<ShownText> out;
+  for (const Judged& j : judge(world, options, nullptr))
+    if (j.text && !empty(j.ink)) out.push_back({j.go, pathOf(*j.go), j.ink});
+  return out;
+}
+
+std::vector<LayoutFault> checkLayout(const World& world, const LayoutOptions& options) {
+  const float tol = options.tolerance;
+  std::vector<LayoutFault> faults;
+  const std::vector<Judged> all = judge(world, options, &faults);
+  auto fault = [&](LayoutFault::Kind k, const Judged& a, const Judged* b) {
+    faults.push_back({k, pathOf(*a.go), b ? pathOf(*b->go) : std::string()});
+  };
   for (size_t a = 0; a < all.size(); ++a) {
     const Judged& A = all[a];
     for (size_t b = a + 1; b < all.size(); ++b) {

@@ -1,7 +1,8 @@
 #include "engine/ui/ui.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/log/log.h"
 
 namespace sky {
@@ -44,37 +45,65 @@ struct Frame {
   Rect screen() const { return {offset + scale * local.min, offset + scale * local.max}; }
 };
 
-Frame screenFrame() {
+Frame screenFrame(const Ui& ui) {
   Frame f;
-  f.local = {{0.0f, 0.0f}, {Input::kScreenWidth, Input::kScreenHeight}};
+  f.local = {{0.0f, 0.0f}, ui.canvasSize()};
   return f;
 }
 
-Frame childFrame(const Frame& parent, const GameObject& go) {
-  if (go.getComponent<Canvas>() && !go.transform().parent()) return screenFrame();
+Frame childFrame(const Ui& ui, const Frame& parent, const GameObject& go) {
+  if (go.getComponent<Canvas>() && !go.transform().parent()) return screenFrame(ui);
   const UIRect* r = go.getComponent<UIRect>();
   const glm::vec2 anchorMin = r ? r->anchorMin : glm::vec2(0.0f);
   const glm::vec2 anchorMax = r ? r->anchorMax : glm::vec2(1.0f);
   const glm::vec2 pivot = r ? r->pivot : glm::vec2(0.5f);
   const glm::vec2 sizeDelta = r ? r->sizeDelta : glm::vec2(0.0f);
-  const glm::vec2 psize = parent.local.size();
-  const glm::vec2 a0 = parent.local.min + psize * anchorMin;
-  const glm::vec2 a1 = parent.local.min + psize * anchorMax;
+  // Along an axis where it is anchored at a point, a widget goes in the parent's part clear of the
+  // insets at the canvas's edges (in the parent's units); along one where it stretches (a backdrop)
+  // it covers the parent whole. Without insets that is the parent whole. When the part is shorter or
+  // narrower than the screen was laid out for (a banner on a 9:16 window), the widgets in it shrink
+  // together to fit, about its centre.
+  Rect area = parent.local;
+  float fit = 1.0f;
+  const glm::bvec2 point = glm::equal(anchorMin, anchorMax);
+  if ((point.x || point.y) && parent.scale.x > 0 && parent.scale.y > 0) {
+    const Rect safe = ui.safeRect();
+    const glm::vec2 canvas = ui.canvasSize();
+    const Rect mine = parent.screen();
+    const glm::vec2 on{point.x ? 1.0f : 0.0f, point.y ? 1.0f : 0.0f};
+    const glm::vec2 cutLow = on * glm::max(safe.min - glm::max(mine.min, glm::vec2(0.0f)), glm::vec2(0.0f));
+    const glm::vec2 cutHigh = on * glm::max(glm::min(mine.max, canvas) - safe.max, glm::vec2(0.0f));
+    if (mine.max.x - cutHigh.x > mine.min.x + cutLow.x && mine.max.y - cutHigh.y > mine.min.y + cutLow.y &&
+        (cutLow != glm::vec2(0.0f) || cutHigh != glm::vec2(0.0f))) {
+      area = {parent.local.min + cutLow / parent.scale, parent.local.max - cutHigh / parent.scale};
+      // The room the screen was laid out for, against the room left (the part cut off both axes).
+      const glm::vec2 designed = glm::min(parent.local.size(), glm::vec2(kReferenceWidth, kReferenceHeight));
+      const glm::vec2 left = parent.local.size() - (cutLow + cutHigh) / parent.scale;
+      fit = std::min({1.0f, left.x / designed.x, left.y / designed.y});
+      const glm::vec2 c = area.center(), half = area.size() * 0.5f / fit;
+      area = {c - half, c + half};
+    }
+  }
+  const glm::vec2 psize = area.size();
+  const glm::vec2 a0 = area.min + psize * anchorMin;
+  const glm::vec2 a1 = area.min + psize * anchorMax;
   const glm::vec2 size = (a1 - a0) + sizeDelta;
   const glm::vec3 lp = go.transform().localPosition();
   const glm::vec2 pivotPoint = a0 + (a1 - a0) * pivot + glm::vec2(lp.x, lp.y);
   const glm::vec3 ls = go.transform().localScale();
+  // With a fit below 1, the point is drawn in towards the area's centre.
+  const glm::vec2 placed = area.center() + (pivotPoint - area.center()) * fit;
   Frame f;
-  f.offset = parent.offset + parent.scale * pivotPoint;
-  f.scale = parent.scale * glm::vec2(ls.x, ls.y);
+  f.offset = parent.offset + parent.scale * placed;
+  f.scale = parent.scale * fit * glm::vec2(ls.x, ls.y);
   f.local = {-size * pivot, size * (glm::vec2(1.0f) - pivot)};
   return f;
 }
 
-Frame frameOf(const GameObject& go) {
+Frame frameOf(const Ui& ui, const GameObject& go) {
   const Transform* p = go.transform().parent();
-  const Frame parent = p ? frameOf(p->gameObject()) : screenFrame();
-  return childFrame(parent, go);
+  const Frame parent = p ? frameOf(ui, p->gameObject()) : screenFrame(ui);
+  return childFrame(ui, parent, go);
 }
 
 bool isWidget(const GameObject& go) {
@@ -82,12 +111,12 @@ bool isWidget(const GameObject& go) {
          go.getComponent<Image>();
 }
 
-void collect(const GameObject& go, const Frame& frame, std::vector<GameObject*>& out) {
+void collect(const GameObject& go, std::vector<GameObject*>& out) {
   out.push_back(const_cast<GameObject*>(&go));
   for (Transform* c : go.transform().children()) {
     const GameObject& child = c->gameObject();
     if (!child.activeInHierarchy() || child.destroyPending()) continue;
-    collect(child, childFrame(frame, child), out);
+    collect(child, out);
   }
 }
 
@@ -100,7 +129,16 @@ bool isRaycastTarget(const GameObject& go) {
 
 }  // namespace
 
-Rect Ui::rectOf(const GameObject& go) const { return frameOf(go).screen(); }
+Rect Ui::rectOf(const GameObject& go) const { return frameOf(*this, go).screen(); }
+
+glm::vec2 Ui::scaleOf(const GameObject& go) const { return frameOf(*this, go).scale; }
+
+glm::vec2 canvasSizeFor(glm::vec2 window) {
+  constexpr float kW = kReferenceWidth, kH = kReferenceHeight;
+  if (window.x <= 0 || window.y <= 0) return {kW, kH};
+  const float aspect = std::clamp(window.x / window.y, kTallestAspect, kWidestAspect);
+  return aspect < kW / kH ? glm::vec2(kW, kW / aspect) : glm::vec2(kH * aspect, kH);
+}
 
 std::vector<GameObject*> Ui::drawOrder() const {
   std::vector<std::pair<int, GameObject*>> canvases;
@@ -108,7 +146,7 @@ std::vector<GameObject*> Ui::drawOrder() const {
     if (auto* c = r->getComponent<Canvas>(); c && r->activeInHierarchy()) canvases.push_back({c->sortOrder, r});
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<GameObject*> out;
-  for (auto& [order, root] : canvases) collect(*root, screenFrame(), out);
+  for (auto& [order, root] : canvases) collect(*root, out);
   std::erase_if(out, [](GameObject* g) { return !isWidget(*g); });
   return out;
 }

@@ -1,6 +1,7 @@
-// The screen-widget model: canvases at the 1080 x 1920 reference resolution (origin bottom left,
-// y up), rectangles with anchors, text, images, sliders and buttons. Headless it is plain data;
-// the front end draws it and feeds presses to Ui::press.
+// The screen-widget model: canvases in reference units (origin bottom left, y up), rectangles with
+// anchors, text, images, sliders and buttons. The canvas always holds the 1080 x 1920 portrait
+// reference and grows on its long side to the window's shape (canvasSizeFor); headless it is the
+// reference itself. Headless it is plain data; the front end draws it and feeds presses to Ui::press.
 #pragma once
 
 #include <string>
@@ -32,6 +33,9 @@ class Canvas : public Component {
 // The widget's rectangle. anchorMin/anchorMax are fractions of the parent rectangle; the rectangle is
 // the anchor area grown by sizeDelta, placed so that its pivot sits at the anchor point plus the
 // transform's local position (x, y). The transform's local scale scales it about the pivot.
+// A widget anchored at a point is placed in the part of its parent inside the canvas's safe area
+// (clear of a notch, the home bar and an advert banner); one that stretches over its parent (a
+// backdrop) covers the parent whole.
 class UIRect : public Component {
  public:
   glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
@@ -86,9 +90,33 @@ class Button : public Component {
   bool click();
 };
 
+// The portrait the screens are laid out for, in reference units.
+inline constexpr float kReferenceWidth = 1080.0f, kReferenceHeight = 1920.0f;
+// The window shapes the game fills, from a tall phone upright to one turned sideways.
+inline constexpr float kTallestAspect = 9.0f / 21.0f, kWidestAspect = 21.0f / 9.0f;
+
+// The canvas for a window of that shape: 1080 units across a portrait window, 1920 up a wider one,
+// the other side grown to the window's aspect (kept between 9:21 and 21:9).
+glm::vec2 canvasSizeFor(glm::vec2 window);
+
+// Room kept free at each edge of the canvas, in canvas units.
+struct Insets {
+  float left = 0, right = 0, bottom = 0, top = 0;
+  Insets operator+(const Insets& o) const { return {left + o.left, right + o.right, bottom + o.bottom, top + o.top}; }
+  bool operator==(const Insets&) const = default;
+};
+
 class Ui {
  public:
   explicit Ui(World& world) : world_(world) {}
+
+  // The canvas every root lays out on, in reference units.
+  glm::vec2 canvasSize() const { return canvas_; }
+  void setCanvasSize(glm::vec2 size) { canvas_ = size; }
+  // The room the front end keeps free at the edges (the device's safe area and any advert banner).
+  const Insets& insets() const { return insets_; }
+  void setInsets(const Insets& insets) { insets_ = insets; }
+  Rect safeRect() const { return {{insets_.left, insets_.bottom}, {canvas_.x - insets_.right, canvas_.y - insets_.top}}; }
 
   // The control under focus (the one pressed last), or null.
   GameObject* selected() const { return selected_.get(); }
@@ -96,19 +124,25 @@ class Ui {
 
   // Screen rectangle of a widget object (walks up to its canvas); the whole screen for a canvas.
   Rect rectOf(const GameObject& go) const;
+  // How much a widget is drawn scaled: its transforms' scales, and any fit into a short safe area
+  // (text sizes follow it).
+  glm::vec2 scaleOf(const GameObject& go) const;
   // Every active widget object in drawing order (canvases by sortOrder, then depth first).
   std::vector<GameObject*> drawOrder() const;
   // The topmost raycast target under p, and the button it belongs to (null when it belongs to none
   // or the button is not interactable).
   GameObject* hitTest(glm::vec2 p) const;
   Button* buttonAt(glm::vec2 p) const;
-  // A press from the front end or the bot: clicks the button under p and returns true, or returns
-  // false so the press goes to the game's pointer.
+  // A tap (a press and a release at one spot, as the bot and the tests give): clicks the button
+  // under p and returns true, or returns false so the press goes to the game's pointer. The front
+  // end's fingers go through app/input_mapping's router, which acts on the release.
   bool press(glm::vec2 p);
 
  private:
   World& world_;
   Ref<GameObject> selected_;
+  glm::vec2 canvas_{1080.0f, 1920.0f};
+  Insets insets_;
 };
 
 }  // namespace sky

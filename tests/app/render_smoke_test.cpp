@@ -44,10 +44,10 @@ class RenderSmoke : public ::testing::Test {
     window_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  Picture render(sky::World& world, const std::string& file, const sky::PausePanel* pause = nullptr) {
+  Picture render(sky::World& world, const std::string& file) {
     sky::Toasts toasts;
     sky::AdvertOverlay adverts;
-    for (int i = 0; i < 2; ++i) renderer_->draw(world, window_->drawableSize(), 1.0, nullptr, toasts, adverts, pause);
+    for (int i = 0; i < 2; ++i) renderer_->draw(world, window_->drawableSize(), 1.0, nullptr, toasts, adverts);
     Picture p;
     p.rgba = window_->readPixels(&p.size);
     const auto dir = std::filesystem::temp_directory_path() / "skydisc_test_app";
@@ -184,19 +184,6 @@ TEST_F(RenderSmoke, TranslucentMeshesShowWhatLiesBehind) {
     }
   ASSERT_GT(covered, 100) << "the mark is in the picture";
   EXPECT_GT(between, covered * 9 / 10);
-}
-
-TEST_F(RenderSmoke, PausePanelDimsThePlayAndShowsItsControls) {
-  sky::World world;
-  demo::buildPlayMoment(world);
-  sky::PausePanel pause;
-  pause.setShown(true);
-  const Picture play = render(world, "play_unpaused.png"), paused = render(world, "paused.png", &pause);
-  auto at = [](const Picture& p, glm::vec2 ref) { return p.at(static_cast<int>(ref.x / 2), static_cast<int>((1920 - ref.y) / 2)); };
-  const glm::ivec3 resume = at(paused, sky::PausePanel::resumeRect().center() + glm::vec2(-250, 0));
-  EXPECT_GT(resume.g, resume.r + 60) << "RESUME is a green control";
-  const glm::vec2 outside{540, 200};  // below the panel: the play, dimmed
-  EXPECT_LT(glm::length(glm::vec3(at(paused, outside))), glm::length(glm::vec3(at(play, outside))) * 0.7f);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(AdvertOverlay, ClosingARewardedAdvertEarlyPaysNothing) {
   EXPECT_TRUE(overlay.press({540, 960}));  // the advert takes every press, but only the close control ends it
   overlay.update(&s.net, 100.5);
   ASSERT_TRUE(overlay.full());
-  EXPECT_TRUE(overlay.press(sky::AdvertOverlay::closeRect().center()));
+  EXPECT_TRUE(overlay.press(overlay.closeRect().center()));
   s.net.waitIdle(std::chrono::seconds(2));
   EXPECT_EQ(s.rewards, 0);
   EXPECT_EQ(s.closed, 1);
@@ -94,7 +94,7 @@ TEST(AdvertOverlay, WatchedToTheEndPaysThenCloses) {
   const double length = overlay.full()->secondsLeft;
   overlay.update(&s.net, length + 0.1);
   EXPECT_EQ(overlay.full()->secondsLeft, 0);
-  overlay.press(sky::AdvertOverlay::closeRect().center());
+  overlay.press(overlay.closeRect().center());
   s.net.waitIdle(std::chrono::seconds(2));
   EXPECT_EQ(s.rewards, 1);
   EXPECT_EQ(s.closed, 1);

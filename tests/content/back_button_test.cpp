@@ -2,6 +2,8 @@
 
 #include "content/back_button.h"
 #include "content/navigation.h"
+#include "content/pause_menu.h"
+#include "base/game_enums.h"
 #include "content_fixture.h"
 #include "engine/ui/ui.h"
 
@@ -78,6 +80,43 @@ TEST_F(BackButton, LeavingAPenaltyThroughThePauseEndsIt) {
   ASSERT_TRUE(GameManager::instance->LevelInstantiated);
   EXPECT_EQ(GameManager::instance->LevelInstantiated->name().find("PenalityLevel"), std::string::npos)
       << GameManager::instance->LevelInstantiated->name();
+}
+
+// The play's pause control opens the pause panel; its switches are the settings' own (one stored
+// setting, both looks follow), back on it resumes, and its MENU leaves the play.
+TEST_F(BackButton, ThePauseControlOpensAPanelWithTheSettingsSwitches) {
+  sky::Engine& e = *game.engine;
+  auto click = [&](const char* path) {
+    sky::GameObject* go = findControl(e, path);
+    return go && go->activeInHierarchy() && go->getComponent<sky::Button>()->click();
+  };
+  auto on = [&](const char* switchPath) { return screen(switchPath).transform().child(0)->gameObject().activeSelf(); };
+  e.steps(1);
+  EXPECT_FALSE(click("GameUI/PauseBtn")) << "no pause control outside play";
+  ASSERT_TRUE(click("MainMenuUI/PlayBtn"));
+  e.steps(5);
+  ASSERT_TRUE(click("GameUI/PauseBtn"));
+  EXPECT_TRUE(pauseShown(e));
+  const int sound = e.prefs().getInt(GameEnums::SOUNDSTATUS);
+  ASSERT_TRUE(click("PausePanel/Panel/SoundBtn"));
+  EXPECT_NE(e.prefs().getInt(GameEnums::SOUNDSTATUS), sound);
+  EXPECT_EQ(on("PausePanel/Panel/SoundBtn"), sound == 0);
+  EXPECT_EQ(on("SettingsPopup/Panel/SoundBtn"), sound == 0) << "the settings popup shows the same setting";
+  EXPECT_EQ(e.audio().listenerVolume, sound == 0 ? 1.0f : 0.0f);
+  ASSERT_TRUE(click("PausePanel/Panel/VibrateBtn"));
+  EXPECT_EQ(on("PausePanel/Panel/VibrateBtn"), on("SettingsPopup/Panel/VibrateBtn"));
+
+  EXPECT_EQ(back(), Pressed(BackAction::Pressed, "PausePanel/Panel/ResumeBtn"));
+  EXPECT_FALSE(pauseShown(e));
+  EXPECT_TRUE(GameManager::Started);
+  showPause(e, true);
+  ASSERT_TRUE(click("PausePanel/Panel/MenuBtn"));
+  e.steps(2);
+  EXPECT_FALSE(pauseShown(e));
+  EXPECT_FALSE(GameManager::Started);
+  EXPECT_TRUE(screen("MainMenuUI").activeInHierarchy());
+  showPause(e, true);
+  EXPECT_FALSE(pauseShown(e)) << "the panel never stays up outside a play";
 }
 
 // On result and reward screens back goes on the way a player goes on, never to the menu past

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "base/game_statics.h"
 #include "content/game_content.h"
@@ -14,6 +18,7 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "progress/main_menu.h"
+#include "services/plugin_host.h"
 
 namespace content_test {
 
@@ -47,6 +52,36 @@ struct Game {
 
  private:
   size_t reported_ = 0;
+};
+
+// The game with its plug-in layer offline (no adverts, so the free cash shows the missing network's
+// toast) on a fresh data folder of its own (the name and the process's id: tests run side by side),
+// removed again with it, laid out on a canvas of `canvas`.
+struct OfflineGame {
+  std::filesystem::path data;
+  std::unique_ptr<services::PluginHost> host;  // outlives the engine
+  std::unique_ptr<sky::Engine> engine = std::make_unique<sky::Engine>();
+
+  OfflineGame(const std::string& name, uint64_t seed, glm::vec2 canvas)
+      : data(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+    resetGameStatics();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine->random().setSeed(seed);
+    GameSettings settings;
+    settings.assetsDir = SKY_SOURCE_DIR "/assets";
+    settings.dataDir = data;
+    settings.services = "offline";
+    settings.headless = true;
+    host = registerGameContent(*engine, settings);
+    engine->ui().setCanvasSize(canvas);
+    engine->loadSceneNow(engine->sceneNames().front());
+  }
+  ~OfflineGame() {
+    engine.reset();
+    host.reset();
+    std::filesystem::remove_all(data);
+  }
 };
 
 }  // namespace content_test

@@ -1,6 +1,7 @@
-// Every screen the bot meets on a walk from a fresh install, checked for text that does not fit,
-// overlapping controls, widgets off the canvas, covered text and a toast over a control; and the
-// check itself on small widget trees.
+// Every screen the bot meets on a walk from a fresh install, at three window shapes with an advert
+// banner along the bottom, checked for text that does not fit, overlapping controls, widgets off the
+// canvas, covered text, a toast over a control and a control under the banner; and the check
+// itself on small widget trees.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,6 +112,26 @@ TEST(LayoutCheck, FindsEachFaultOnASmallScreen) {
   }
 }
 
+TEST(LayoutCheck, FindsAControlUnderTheBannerOnATallCanvas) {
+  sky::World w;
+  w.ui().setCanvasSize(sky::canvasSizeFor({540, 1170}));
+  EXPECT_EQ(w.ui().canvasSize(), glm::vec2(1080, 2340));
+  auto& canvas = kit::canvas(w, "Canvas", 0);
+  kit::button(w, canvas, "Low", "GO", {0.5f, 0.0f}, {0, 120}, {440, 150});
+  kit::button(w, canvas, "High", "GO", {0.5f, 0.0f}, {0, 300}, {440, 150});
+  kit::button(w, canvas, "Top", "GO", {0.5f, 1.0f}, {0, -100}, {440, 150});  // inside the taller canvas
+  sky::LayoutOptions o;
+  o.banners.push_back({{0, 0}, {1080, 170}});
+  std::vector<std::string> found;
+  for (const sky::LayoutFault& f : sky::checkLayout(w, o)) found.push_back(f.describe());
+  EXPECT_EQ(found, std::vector<std::string>{"Canvas/Low: control under the advert banner"});
+  // The canvas keeps the reference on its short side and holds it whole at 16:9 and beyond.
+  EXPECT_EQ(sky::canvasSizeFor({540, 960}), glm::vec2(1080, 1920));
+  EXPECT_NEAR(sky::canvasSizeFor({1280, 720}).x, 1920 * 16.0f / 9, 0.5f);
+  EXPECT_EQ(sky::canvasSizeFor({1280, 720}).y, 1920);
+  EXPECT_NEAR(sky::canvasSizeFor({300, 1000}).y, 1080 * 21.0f / 9, 0.5f) << "beyond 9:21 the canvas stops growing";
+}
+
 TEST(LayoutCheck, WrapsAndMeasuresLikeTheFrontEnd) {
   // A space is a third of the size, capitals about two thirds.
   EXPECT_NEAR(sky::textLineWidth(" ", 100, false), 27.3f, 0.1f);
@@ -122,27 +143,36 @@ TEST(LayoutCheck, WrapsAndMeasuresLikeTheFrontEnd) {
   EXPECT_EQ(sky::wrapLines("A\nB", 0, width), (std::vector<std::string>{"A", "B"}));
 }
 
+// The window shapes players have, with their safe areas in canvas units: a tall phone (9:19.5) with
+// a notch and a home bar, the reference 9:16, a desktop or a phone turned sideways (16:9).
+struct Shape {
+  glm::vec2 window;
+  sky::Insets safe;
+};
+const Shape kWindowShapes[] = {{{540, 1170}, {0, 0, 94, 130}}, {{540, 960}, {}}, {{1280, 720}, {}}};
+// The strip the front end gives an adaptive banner (320 x 50) across the bottom of a portrait canvas.
+constexpr float kBannerHeight = 170.0f;
+
 // The game with its plug-in layer offline (no adverts, so the free cash shows the missing network's
-// toast) on a fresh data folder.
-TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
-  resetGameStatics();
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skydisc_layout_test";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  auto engine = std::make_unique<sky::Engine>();
-  engine->random().setSeed(3);
-  GameSettings settings;
-  settings.assetsDir = SKY_SOURCE_DIR "/assets";
-  settings.dataDir = data;
-  settings.services = "offline";
-  settings.headless = true;
-  std::unique_ptr<services::PluginHost> host = registerGameContent(*engine, settings);
-  engine->loadSceneNow(engine->sceneNames().front());
+// toast) on a fresh data folder, walked at each window shape with a banner showing along the bottom.
+class ScreenLayout : public testing::TestWithParam<Shape> {};
+
+TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
+  const glm::vec2 canvas = sky::canvasSizeFor(GetParam().window);
+  const sky::Insets safe = GetParam().safe;
+  const float middle = canvas.x / 2;
+  content_test::OfflineGame game(sky::str("skydisc_layout_", canvas.x, "x", canvas.y), 3, canvas);
+  sky::Engine* engine = game.engine.get();
+  sky::LayoutOptions check{{"ToastPopUp"}};
+  // The banner sits on the safe area's bottom edge; the front end keeps its strip free.
+  check.banners.push_back({{0, safe.bottom}, {canvas.x, safe.bottom + kBannerHeight}});
+  engine->ui().setInsets(safe + sky::Insets{.bottom = kBannerHeight});
+  const sky::Rect safeRect{{safe.left, safe.bottom}, {canvas.x - safe.right, canvas.y - safe.top}};
 
   std::map<std::string, std::vector<std::string>> faults;
   std::map<std::string, int> pops;  // rewards greeted so far, by screen
   std::map<std::string, std::string> texts;
-  std::map<std::string, float> centres;  // x of a row's middle, the canvas being 1080 wide
+  std::map<std::string, float> centres;  // x of a row's middle
   auto text = [&](const char* path) {
     const sky::GameObject* go = findControl(*engine, path);
     const auto* t = go && go->activeInHierarchy() ? go->getComponent<sky::Text>() : nullptr;
@@ -151,7 +181,14 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   WalkOptions options;
   options.seed = 3;
   const std::vector<std::string> missing = walkScreens(*engine, [&](const std::string& stop) {
-    for (const sky::LayoutFault& f : sky::checkLayout(*engine, {{"ToastPopUp"}})) faults[stop].push_back(f.describe());
+    for (const sky::LayoutFault& f : sky::checkLayout(*engine, check)) faults[stop].push_back(f.describe());
+    // No control reaches into the notch or the home bar (a control over the whole screen aside).
+    for (const sky::GameObject* go : engine->ui().drawOrder())
+      if (const auto* r = go->getComponent<sky::UIRect>(); r && go->getComponent<sky::Button>() && r->anchorMin == r->anchorMax) {
+        const sky::Rect c = engine->ui().rectOf(*go);
+        if (c.min.y < safeRect.min.y - 2 || c.max.y > safeRect.max.y + 2 || c.min.x < safeRect.min.x - 2 || c.max.x > safeRect.max.x + 2)
+          faults[stop].push_back(sky::str(go->name(), ": outside the safe area"));
+      }
     for (const char* screen : {"ChestBoxesParent", "BestPrizeUI", "CharUnlockUI", "ClothesShop", "DiscShop", "PenalityWonUI"})
       if (const sky::GameObject* go = findControl(*engine, screen))
         if (const auto* p = go->getComponent<RewardPop>()) pops[stop + ":" + screen] = p->pops();
@@ -197,9 +234,6 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
     if (ring && chosen && ring->activeInHierarchy())
       texts[stop + ":ring"] = ring->transform().localPosition() == chosen->transform().localPosition() ? "on" : "off";
   }, options);
-  engine.reset();
-  host.reset();
-  std::filesystem::remove_all(data);
 
   EXPECT_EQ(missing, std::vector<std::string>{"advert"}) << "offline, no advert shows; every other stop is reached";
   // Every reward and purchase of the walk was greeted (three chests, a card, the penalty chest, a
@@ -225,14 +259,19 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["clothes_shop:shop"], "2.13B");
   EXPECT_EQ(texts["disc_shop:discs"], "2.13B");
   EXPECT_EQ(texts["roster:ring"], "on");
-  EXPECT_NEAR(centres["grid_last_row"], 540.0f, 2.0f);
-  EXPECT_NEAR(centres["bottom_buttons"], 540.0f, 2.0f);
+  EXPECT_NEAR(centres["grid_last_row"], middle, 2.0f);
+  EXPECT_NEAR(centres["bottom_buttons"], middle, 2.0f);
   for (const char* stop : {"match_won", "match_lost", "new_league", "champions", "point_lost"})
-    EXPECT_NEAR(centres[sky::str(stop, ":buttons")], 540.0f, 2.0f) << stop;
+    EXPECT_NEAR(centres[sky::str(stop, ":buttons")], middle, 2.0f) << stop;
   std::ostringstream report;
   for (const auto& [stop, list] : faults)
     for (const std::string& f : list) report << stop << ": " << f << "\n";
   EXPECT_TRUE(faults.empty()) << report.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenLayout, testing::ValuesIn(kWindowShapes),
+                         [](const testing::TestParamInfo<Shape>& i) {
+                           return sky::str(static_cast<int>(i.param.window.x), "x", static_cast<int>(i.param.window.y));
+                         });
 
 }  // namespace
