@@ -19,10 +19,10 @@ function freePort() {
   });
 }
 
-// skydisc --serve-local PORT --web-root build/web, up once it answers.
+// skydisc --serve-local PORT --web-root build/web/site, up once it answers.
 async function startServer(options = {}) {
   const bin = options.bin || process.env.SKYDISC_BIN || path.join(root, 'build', 'main', 'skydisc');
-  const webRoot = options.webRoot || process.env.SKYDISC_WEB_ROOT || path.join(root, 'build', 'web');
+  const webRoot = options.webRoot || process.env.SKYDISC_WEB_ROOT || path.join(root, 'build', 'web', 'site');
   const port = await freePort();
   const proc = spawn(bin, ['--serve-local', String(port), '--web-root', webRoot], { stdio: ['ignore', 'inherit', 'inherit'] });
   const url = `http://127.0.0.1:${port}/`;
