@@ -367,6 +367,7 @@ EMSCRIPTEN_KEEPALIVE const char* skyState() {
                         {"aim", aim},
                         {"advert", advert},
                         {"background", booted && g_app->host->inBackground()},
+                        {"paused", booted && g_app->host->pausedByPlayer()},
                         {"frame", booted ? g_app->engine().time().frameCount : 0},
                         {"player", GameManager::PlayerScore},
                         {"opponent", GameManager::AIScore},
