@@ -89,26 +89,29 @@ Module.skyPage = {
   },
 
   // The phone's back gesture and button: the game keeps a history entry of its own on top of the
-  // page's, so going back lands on the page's entry (a popstate) instead of leaving, and acts as
-  // Escape. The entry is pushed again on the next touch (a browser skips entries pushed without
-  // one).
+  // page's, so going back lands on an entry of the page (a popstate) instead of leaving, and acts
+  // as Escape. The entry is pushed again at once, and once more on the next touch: Chrome skips an
+  // entry pushed without a touch since, so the one pushed after a touch is the one that holds.
   backArmed: false,
-  armBack: function () {
+  backNeedsTouch: true,
+  pushBack: function () {
     var page = Module.skyPage;
-    if (page.backArmed || !page.booted || page.handedOver) return;
+    if (!page.booted || page.handedOver) return;
     page.backArmed = true;
     history.pushState({ skydisc: 'game' }, '');
   },
+  armBack: function () {
+    var page = Module.skyPage;
+    if (!page.backNeedsTouch) return;
+    page.backNeedsTouch = false;
+    page.pushBack();
+  },
   onPopState: function () {
     var page = Module.skyPage;
-    if (!page.backArmed) return;
-    page.backArmed = false;
-    if (page.booted && !page.handedOver) Module._skyBack();
-  },
-  toggleFullscreen: function () {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (document.documentElement.requestFullscreen)
-      document.documentElement.requestFullscreen().catch(function () {});
+    if (!page.backArmed || !page.booted || page.handedOver) return;
+    Module._skyBack();
+    page.backNeedsTouch = true;
+    page.pushBack();
   },
   booted: false,
   firstFrameMs: 0,
@@ -120,6 +123,7 @@ Module.skyPage = {
     if (loading) loading.remove();
     // Coming back to the game's own entry (a reload) keeps it; otherwise it waits for a touch.
     page.backArmed = !!(history.state && history.state.skydisc === 'game');
+    page.backNeedsTouch = !page.backArmed;
     window.addEventListener('popstate', page.onPopState);
     ['pointerdown', 'touchend', 'pointerup', 'keydown'].forEach(function (type) {
       document.addEventListener(type, function () {

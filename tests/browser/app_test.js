@@ -203,10 +203,13 @@ async function phoneShapes(browser, url) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: size.width / 2, y: size.height * 0.8 }] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: size.width / 2 + 20, y: size.height * 0.8 }] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
-    // Back in play pauses it, as Escape does; the game is the same page, not loaded again.
+    // Back in play pauses it, as Escape does, and back again (no touch between) goes on; the game
+    // is the same page, never loaded again.
     const loadedAt = await page.evaluate(() => Module.skyPage.firstFrameMs);
     await page.goBack();
     await until(page, 'the pause on back', (s) => s.paused, 5000);
+    await page.goBack();
+    await until(page, 'play to go on after a second back', (s) => !s.paused, 5000);
     assert.strictEqual(await page.evaluate(() => Module.skyPage.firstFrameMs), loadedAt, 'back left the game');
     assert(inPlay.frame > 0);
     await context.close();
