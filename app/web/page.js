@@ -121,6 +121,7 @@ Module.skyPage = {
     page.booted = true;
     var loading = document.getElementById('loading');
     if (loading) loading.remove();
+    if (self.skySlowStart && self.skyNotice) self.skyNotice(null);
     // Coming back to the game's own entry (a reload) keeps it; otherwise it waits for a touch.
     page.backArmed = !!(history.state && history.state.skydisc === 'game');
     page.backNeedsTouch = !page.backArmed;

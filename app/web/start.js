@@ -35,6 +35,19 @@
     box.hidden = false;
   }
 
+  // Resolves once the worker runs; fails when its install does (a file of the page is missing).
+  function installed(registration) {
+    return new Promise((resolve, reject) => {
+      if (registration.active) return resolve();
+      const worker = registration.installing || registration.waiting;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'activated') resolve();
+        else if (worker.state === 'redundant')
+          reject(new Error('the host did not give every file of the page (the service worker could not keep them)'));
+      });
+    });
+  }
+
   // Resolves true once shared memory is there; false (with the reason on screen) when it cannot be.
   async function isolate() {
     if (self.crossOriginIsolated) return true;
@@ -43,8 +56,8 @@
              'so that the browser lets the game run its threads.');
       return false;
     }
-    await navigator.serviceWorker.register('sw.js');
-    await navigator.serviceWorker.ready;
+    const registration = await navigator.serviceWorker.register('sw.js');
+    await installed(registration);
     // Loaded once more under the worker, whose answers carry the headers; once only, so a browser
     // that will not isolate the page gets the message, not a loop of reloads.
     if (sessionStorage.getItem(reloadKey) !== '1') {
@@ -109,7 +122,7 @@
   }
 
   function startFailed(why) {
-    notice('Skydisc could not start: ' + why + '.', 'TRY AGAIN', () => location.reload());
+    notice('Skydisc could not start: ' + String(why).replace(/[.\s]+$/, '') + '.', 'TRY AGAIN', () => location.reload());
   }
   self.skyStartFailed = startFailed;
   self.skyNotice = notice;
@@ -131,4 +144,12 @@
       startFailed(String(e && e.message ? e.message : e));
     }
   })();
+  // A start that hangs (storage that never answers, a stalled download) is said, not left behind
+  // the splash; the first frame takes the message away if it comes after all.
+  setTimeout(() => {
+    const page = self.Module && Module.skyPage;
+    if ((page && page.booted) || !document.getElementById('notice').hidden) return;
+    self.skySlowStart = true;
+    notice('Skydisc is taking long to start. It may still come; or try once more.', 'TRY AGAIN', () => location.reload());
+  }, 30000);
 })();

@@ -6,7 +6,7 @@
 // wrote is lost, closing in both orders. The back button acts as Escape; the page's own button
 // keeps clear of the game's controls on small phones; the canvas draws at the full pixel ratio;
 // the sound's context follows the page's visibility and the sound setting; a cancelled touch logs
-// nothing. Any console error fails it. Run by `bash scripts/web test`.
+// nothing; a page that cannot start says why. Any console error fails it. Run by `bash scripts/web test`.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -247,6 +247,34 @@ async function soundAndSharpness(browser, url) {
   await context.close();
 }
 
+// A page that cannot start says why on screen: a host missing the module's .wasm, both through
+// the service worker (a plain host: its install fails) and on the game's server (the module
+// aborts). These pages' console errors are the expected ones and are not counted.
+async function startFailures(browser) {
+  const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'skydisc-broken-'));
+  fs.cpSync(site, broken, { recursive: true });
+  for (const f of ['index.wasm', 'index.wasm.br', 'index.wasm.gz']) fs.rmSync(path.join(broken, f), { force: true });
+  const host = await b.startStaticHost({ dir: broken });
+  const server = await b.startServer({ webRoot: broken });
+  try {
+    for (const [label, url] of [['a static host', host.url], ['the game\'s server', server.url]]) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(url + '?services=offline');
+      await page.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 20000 });
+      const text = await notice(page);
+      assert.match(text, /could not start/, `${label}: ${text}`);
+      assert(await page.evaluate(() => !document.getElementById('notice').querySelector('button').hidden), 'no way on');
+      console.log(`start failure on ${label}: "${text.split('\n')[0]}"`);
+      await context.close();
+    }
+  } finally {
+    await host.stop();
+    server.stop();
+    fs.rmSync(broken, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const server = await b.startServer();
   const browser = await b.launch();
@@ -255,6 +283,7 @@ async function main() {
     await twoTabs(browser, server.url);
     await phoneShapes(browser, server.url);
     await soundAndSharpness(browser, server.url);
+    await startFailures(browser);
   } finally {
     await browser.close();
     server.stop();
