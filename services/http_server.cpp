@@ -32,6 +32,7 @@ const char* reason(int status) {
   switch (status) {
     case 200: return "OK";
     case 206: return "Partial Content";
+    case 304: return "Not Modified";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -117,6 +118,8 @@ Head parseHead(std::string_view text) {
     if (equalsNoCase(name, "Content-Length")) body = body || value != "0";
     else if (equalsNoCase(name, "Transfer-Encoding")) body = true;
     else if (equalsNoCase(name, "Range")) h.range = std::string(value);
+    else if (equalsNoCase(name, "Accept-Encoding")) h.request.acceptEncoding = std::string(value);
+    else if (equalsNoCase(name, "If-None-Match")) h.request.ifNoneMatch = std::string(value);
   }
   // Nothing here reads a body: refuse one before a byte of it is read.
   if (body) return refused(413);

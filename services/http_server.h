@@ -22,6 +22,7 @@ namespace services {
 struct HttpRequest {
   std::string method;  // GET or HEAD
   std::string target;  // as sent, not decoded: "/a%20b.js?x=1"
+  std::string acceptEncoding, ifNoneMatch;  // those headers' values, empty when absent
   std::string path() const { return target.substr(0, target.find_first_of("?#")); }
 };
 

@@ -31,14 +31,24 @@ HttpReply answer(const std::filesystem::path& root, const HttpRequest& request) 
   if (root.empty() && path == "/") return text(kProbePage, "text/html");
   const std::optional<std::filesystem::path> file = root.empty() ? std::nullopt : webRootFile(root, request.target);
   if (!file) return text("not found\n", "text/plain", 404);
+  // The compressed copy the browser accepts, and validators, so a second visit downloads nothing.
+  const WebRootReply send = webRootReply(*file, request.acceptEncoding, request.ifNoneMatch);
   HttpReply r;
-  r.file = *file;
   r.contentType = std::string(webContentType(*file));
   r.headers = {{"Cross-Origin-Opener-Policy", "same-origin"},
                {"Cross-Origin-Embedder-Policy", "require-corp"},
                {"Cross-Origin-Resource-Policy", "same-origin"},
                {"X-Content-Type-Options", "nosniff"},
-               {"Cache-Control", "no-cache"}};
+               {"Cache-Control", "no-cache"},
+               {"Vary", "Accept-Encoding"},
+               {"ETag", send.etag},
+               {"Last-Modified", send.lastModified}};
+  if (send.notModified) {
+    r.status = 304;
+    return r;
+  }
+  r.file = send.body;
+  if (!send.encoding.empty()) r.headers.emplace_back("Content-Encoding", send.encoding);
   return r;
 }
 

@@ -1,6 +1,7 @@
 // The page's side of the browser front end (run before the game's module starts): the address's
-// parameters, the data folder kept in IndexedDB, vibration and full screen. web_main.cpp calls
-// these through Module.skyPage.
+// parameters, the data folder kept in IndexedDB, vibration and full screen, the hand-over to
+// another tab, the sound's context, and the phone's back button. web_main.cpp calls these through
+// Module.skyPage; start.js (the page's start) calls handOver.
 Module.skyPage = {
   // ?autoplay, ?seed=S and ?services=offline|local|default as the command line's words; the
   // values are checked by the same parser as the command line's. Without ?services the page's
@@ -19,6 +20,8 @@ Module.skyPage = {
   syncing: false,
   again: false,
   synced: 0,
+  handedOver: false,  // another tab plays now: nothing more is written
+  flushed: [],        // called once the writes asked for so far have finished
   mountStorage: function (dir, done) {
     FS.mkdir(dir);
     FS.mount(IDBFS, {}, dir);
@@ -29,6 +32,7 @@ Module.skyPage = {
   },
   syncStorage: function () {
     var page = Module.skyPage;
+    if (page.handedOver) return;
     if (page.syncing) {
       page.again = true;
       return;
@@ -41,22 +45,106 @@ Module.skyPage = {
       if (page.again) {
         page.again = false;
         page.syncStorage();
+      } else {
+        var waiting = page.flushed;
+        page.flushed = [];
+        waiting.forEach(function (f) { f(); });
       }
     });
+  },
+  // Another tab takes over: the game pauses (which stores where it stands) and stops, the data
+  // folder is written out one last time, and then nothing more.
+  handOver: function (done) {
+    var page = Module.skyPage;
+    Module._skyHandOver();
+    page.flushed.push(function () {
+      page.handedOver = true;
+      page.followAudio();
+      done();
+    });
+    page.syncStorage();
   },
 
   vibrate: function (ms) {
     if (navigator.vibrate) navigator.vibrate(ms);
   },
-  toggleFullscreen: function () {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (document.documentElement.requestFullscreen)
-      document.documentElement.requestFullscreen().catch(function () {});
+
+  // The sound plays while the page shows, the game's sound setting is on and this tab plays. A
+  // browser may keep the context suspended until a gesture (Safari until a touch ends), so every
+  // gesture resumes it until it runs.
+  soundOn: true,
+  audioContext: function () {
+    return typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
   },
+  followAudio: function () {
+    var page = Module.skyPage, ctx = page.audioContext();
+    if (!ctx) return;
+    var want = page.soundOn && !document.hidden && !page.handedOver;
+    if (want && ctx.state !== 'running') ctx.resume().catch(function () {});
+    else if (!want && ctx.state === 'running') ctx.suspend().catch(function () {});
+  },
+  setSoundOn: function (on) {
+    Module.skyPage.soundOn = !!on;
+    Module.skyPage.followAudio();
+  },
+
+  // The phone's back gesture and button: the game keeps a history entry of its own on top of the
+  // page's, so going back lands on an entry of the page (a popstate) instead of leaving, and acts
+  // as Escape. The entry is pushed again at once, and once more on the next touch: Chrome skips an
+  // entry pushed without a touch since, so the one pushed after a touch is the one that holds.
+  backArmed: false,
+  backNeedsTouch: true,
+  pushBack: function () {
+    var page = Module.skyPage;
+    if (!page.booted || page.handedOver) return;
+    page.backArmed = true;
+    history.pushState({ skydisc: 'game' }, '');
+  },
+  armBack: function () {
+    var page = Module.skyPage;
+    if (!page.backNeedsTouch) return;
+    page.backNeedsTouch = false;
+    page.pushBack();
+  },
+  onPopState: function () {
+    var page = Module.skyPage;
+    if (!page.backArmed || !page.booted || page.handedOver) return;
+    Module._skyBack();
+    page.backNeedsTouch = true;
+    page.pushBack();
+  },
+  booted: false,
   firstFrameMs: 0,
   firstFrame: function (ms) {
-    Module.skyPage.firstFrameMs = ms;
+    var page = Module.skyPage;
+    page.firstFrameMs = ms;
+    page.booted = true;
     var loading = document.getElementById('loading');
     if (loading) loading.remove();
+    if (self.skySlowStart && self.skyNotice) self.skyNotice(null);
+    // Coming back to the game's own entry (a reload) keeps it; otherwise it waits for a touch.
+    page.backArmed = !!(history.state && history.state.skydisc === 'game');
+    page.backNeedsTouch = !page.backArmed;
+    window.addEventListener('popstate', page.onPopState);
+    ['pointerdown', 'touchend', 'pointerup', 'keydown'].forEach(function (type) {
+      document.addEventListener(type, function () {
+        page.followAudio();
+        page.armBack();
+      }, { capture: true, passive: true });
+    });
+    document.addEventListener('visibilitychange', page.followAudio);
+    // Asked once the game plays, so the browser keeps the progress under storage pressure.
+    if (navigator.storage && navigator.storage.persist)
+      navigator.storage.persist().then(function (kept) { page.persisted = kept; }).catch(function () {});
+    if (self.skyRegisterWorker) self.skyRegisterWorker();
   },
+  // The game could not start: why, on screen (start.js's message).
+  failed: function (why) {
+    if (self.skyStartFailed) self.skyStartFailed(why);
+  },
+};
+
+// Anything that stops the module before its first frame is shown, not left behind the splash.
+Module.onAbort = function (what) {
+  if (!Module.skyPage.booted) Module.skyPage.failed(String(what || 'the game stopped while loading'));
 };

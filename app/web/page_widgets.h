@@ -1,6 +1,6 @@
 // What the page's tests see of the screens: every visible text and every control with its centre
 // in canvas CSS pixels, as a JSON array of {"text", "control" (the control's object name, or
-// empty), "x", "y", "button" (a control that takes a tap), "reachable" (a press at its centre
+// empty), "x", "y", "w", "h" (its size), "button" (a control that takes a tap), "reachable" (a press at its centre
 // reaches that control, not another screen lying over it)}.
 #pragma once
 

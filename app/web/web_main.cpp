@@ -60,6 +60,8 @@ EM_JS(double, pageSafeInset, (int side), {
   var cs = getComputedStyle(probe);
   return parseFloat([cs.paddingLeft, cs.paddingRight, cs.paddingBottom, cs.paddingTop][side]) || 0;
 });
+EM_JS(void, pageSetSoundOn, (int on), { Module.skyPage.setSoundOn(on); });
+EM_JS(void, pageFailed, (const char* why), { Module.skyPage.failed(UTF8ToString(why)); });
 
 std::vector<std::string> splitWords(const std::string& s) {
   std::vector<std::string> out;
@@ -84,6 +86,8 @@ struct WebApp {
   bool audioTried = false;
   long touchId = -1;
   bool touchDown = false, mouseDown = false, hidden = false, firstFrame = false;
+  bool handedOver = false;  // another tab plays: this one stays stopped
+  bool soundOn = true;      // the game's sound setting, as the page last heard it
   double startedMs = 0, lastMs = 0;
   uint64_t vibrations = 0;
   // Frames of a running play, for the page's measurement: the time between animation frames and
@@ -116,7 +120,7 @@ struct WebApp {
     send(HostEvent::Kind::PointerDown, p);
   }
   void setHidden(bool on) {
-    if (on == hidden) return;
+    if (on == hidden || handedOver) return;
     hidden = on;
     if (on) touchDown = mouseDown = false;
     send(on ? HostEvent::Kind::Background : HostEvent::Kind::Foreground);
@@ -145,6 +149,7 @@ struct WebApp {
     audio.sync(engine());
     if (const uint64_t v = engine().audio().vibrations(); v > vibrations) pageVibrate(250);
     vibrations = engine().audio().vibrations();
+    followSoundSetting();
     const bool inPlay = GameManager::Started && !GameManager::GameOver;
     host->present(drawableSize(), wall);
     if (inPlay && firstFrame && !host->idle() && playIntervals.size() < 20000) {
@@ -156,6 +161,24 @@ struct WebApp {
       log::info(str("first frame after ", static_cast<int>(nowMs - startedMs), " ms"));
       pageFirstFrame(emscripten_get_now());
     }
+  }
+
+  // The sound setting mutes the mix (the listener volume); the page also suspends the browser's
+  // audio context then, so a muted game costs no sound work.
+  void followSoundSetting() {
+    const bool on = engine().audio().listenerVolume > 0.0f;
+    if (on == soundOn) return;
+    soundOn = on;
+    pageSetSoundOn(on);
+  }
+
+  // Another tab takes the play: paused (which stores where play stands) and stopped for good;
+  // the page then writes the data folder out one last time.
+  void handOver() {
+    if (handedOver) return;
+    setHidden(true);
+    handedOver = true;
+    emscripten_pause_main_loop();
   }
 };
 
@@ -188,7 +211,8 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
       }
     }
   }
-  return EM_TRUE;
+  // A cancel cannot be prevented (the browser logs an error for trying): only the others are taken.
+  return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -266,6 +290,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   std::string error;
   if (!bootGame(a->game, a->options, &error)) {
     log::error(error);
+    pageFailed(error.c_str());
     return;
   }
   EmscriptenWebGLContextAttributes attrs;
@@ -280,6 +305,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
   if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
     log::error("this browser offers no WebGL 2");
+    pageFailed("this browser offers no WebGL 2 (3D drawing) for the game");
     return;
   }
   Engine& engine = a->engine();
@@ -298,6 +324,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   a->host = std::make_unique<GameHost>(engine, std::move(hooks), false);
   if (!a->host->init(&error)) {
     log::error(error);
+    pageFailed(error.c_str());
     a->host.reset();
     return;
   }
@@ -313,6 +340,16 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onBlur);
   emscripten_set_main_loop(frameCallback, 0, EM_FALSE);
+}
+
+// The page's tab and history (app/web/page.js): another tab takes the play over, and the phone's
+// back gesture, which acts as Escape.
+EMSCRIPTEN_KEEPALIVE void skyHandOver() {
+  if (g_app && g_app->host) g_app->handOver();
+}
+
+EMSCRIPTEN_KEEPALIVE void skyBack() {
+  if (g_app && g_app->host && !g_app->hidden) g_app->send(HostEvent::Kind::Back);
 }
 
 // For the page's tests and measurements: the texts on screen with their centres in canvas pixels
@@ -358,6 +395,7 @@ EMSCRIPTEN_KEEPALIVE const char* skyState() {
                         {"aim", aim},
                         {"advert", advert},
                         {"background", booted && g_app->host->inBackground()},
+                        {"paused", booted && g_app->host->pausedByPlayer()},
                         {"frame", booted ? g_app->engine().time().frameCount : 0},
                         {"player", GameManager::PlayerScore},
                         {"opponent", GameManager::AIScore},

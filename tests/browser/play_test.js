@@ -9,32 +9,15 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const b = require('./browser.js');
+const { state, widgets, until, firstFrame, clearOfControls } = require('./page_api.js');
 
 const out = path.join(b.root, 'build', 'browser-test');
 
-async function state(page) {
-  return JSON.parse(await page.evaluate(() => UTF8ToString(Module._skyState())));
-}
-async function widgets(page) {
-  return JSON.parse(await page.evaluate(() => UTF8ToString(Module._skyWidgets())));
-}
-async function until(page, what, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const s = await state(page);
-    if (test(s)) return s;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what + ': ' + JSON.stringify({ ...s, prefs: undefined }));
-    await page.waitForTimeout(100);
-  }
-}
 // The stored keys whose values differ, as "key a -> b".
 function changes(a, b) {
   return [...new Set([...Object.keys(a), ...Object.keys(b)])]
     .filter((k) => JSON.stringify(a[k]) !== JSON.stringify(b[k]))
     .map((k) => `${k} ${JSON.stringify(a[k])} -> ${JSON.stringify(b[k])}`);
-}
-async function firstFrame(page) {
-  await page.waitForFunction(() => window.Module && Module.skyPage && Module.skyPage.firstFrameMs > 0, null, { timeout: 60000 });
 }
 
 // How many distinct colours (4 bits a channel) a screenshot holds, decoded by the page itself.
@@ -150,7 +133,10 @@ async function main() {
             const from = toPage(Math.min(Math.max(540 - drag / 2, 60), 1020), s.aim.y);
             await swipe(cdp, page, from, drag * scale);
             throws++;
-            if (throws === 1) await page.screenshot({ path: path.join(out, `throw_${label}.png`) });
+            if (throws === 1) {
+              await page.screenshot({ path: path.join(out, `throw_${label}.png`) });
+              await clearOfControls(page, 'in play');
+            }
             await page.waitForTimeout(400);
           } else await page.waitForTimeout(100);
           continue;
@@ -165,6 +151,7 @@ async function main() {
         }
         if (!visit.shot) {
           visit.shot = true;
+          await clearOfControls(page, 'on ' + screen.name);
           const n = (shots[screen.name] = (shots[screen.name] || 0) + 1);
           await page.screenshot({ path: path.join(out, `${screen.name}${n > 1 ? '_' + n : ''}.png`) });
         }
@@ -213,6 +200,7 @@ async function main() {
       }
       await page.waitForTimeout(900);
       await page.screenshot({ path: path.join(out, file) });
+      await clearOfControls(page, 'on ' + file);
     };
     await tapControl('CharactersBtn', 'the menu');
     await screenWith('CHARACTERS', 'roster.png');
