@@ -2,11 +2,10 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
-#include "progress/amount_text.h"
 #include "base/league_ladder.h"
 
 void BalanceLabel::update() {
-  if (text) text->text = amountText(engine().prefs().getInt(key));
+  if (text) text->text = format(engine().prefs().getInt(key));
 }
 
 void LeagueNameLabel::onEnable() {

@@ -1,5 +1,5 @@
-// Labels that follow the stored progress: a balance (its number in the game's one notation, the
-// icon stands beside it), the name of the league now played, and a marker over the selected entry
+// Labels that follow the stored progress: a balance (its number written in full, the icon stands
+// beside it), the name of the league now played, and a marker over the selected entry
 // of a list.
 #pragma once
 
@@ -9,10 +9,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/ui/ui.h"
+#include "progress/amount_text.h"
 
 class BalanceLabel : public sky::Behaviour {
  public:
   std::string key;  // the preference holding the balance
+  std::string (*format)(long long) = amountText;
   sky::Text* text = nullptr;
   void update() override;
 };

@@ -77,11 +77,12 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
   return go;
 }
 
-sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon) {
-  auto& box = rect(w, parent, "Wallet", {1.0f, 1.0f}, {-190, -75}, {340, 100});
+sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon,
+                  float width) {
+  auto& box = rect(w, parent, "Wallet", {1.0f, 1.0f}, {-20 - width * 0.5f, -75}, {width, 100});
   image(box, "panel_dark");
   image(rect(w, box, "Icon", {0.0f, 0.5f}, {55, 0}, {70, 70}), icon);
-  sky::Text* t = text(w, box, textName, "0", {0.5f, 0.5f}, {35, 0}, {240, 90}, 54, kGold);
+  sky::Text* t = text(w, box, textName, "0", {0.5f, 0.5f}, {35, 0}, {width - 100, 90}, 54, kGold);
   t->bold = true;
   return t;
 }

@@ -51,7 +51,8 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
                         const std::string& icon = "");
 
 // A balance in the top right corner: its currency's icon, then the number (its text, returned).
-sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon);
+sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon,
+                  float width = 340);
 // A price or an amount: the currency's icon left of the number.
 sky::Text* amount(sky::World& w, sky::GameObject& parent, const std::string& value, const std::string& icon,
                   glm::vec2 size, float fontSize);

@@ -16,6 +16,8 @@ namespace mesh = sky::meshes;
 using glm::vec2;
 
 namespace {
+// The shop balance is written in full ("2130706432$"): its wallet is wider than the cash one.
+constexpr float kShopWalletWidth = 500;
 const char* const kClothesWords[ClothesShopMenu::kTabs] = {"Shirt", "Trouser", "Cap", "Gloves", "Shoes"};
 const char* const kClothesSprites[ClothesShopMenu::kTabs] = {"shirt", "trouser", "cap", "gloves", "shoes"};
 const char* const kClothesTitles[ClothesShopMenu::kTabs] = {"SHIRTS", "TROUSERS", "CAPS", "GLOVES", "SHOES"};
@@ -44,7 +46,7 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
   auto* shop = s.addComponent<ClothesShopMenu>();
   shop->TabSelected = "tab_selected";
   shop->UnSelected = "tab_unselected";
-  shop->Amount = kit::wallet(w, s, "Amount", kit::kShopIcon);
+  shop->Amount = kit::wallet(w, s, "Amount", kit::kShopIcon, kShopWalletWidth);
   auto& tabBar = kit::rect(w, s, "TabBar", {0.5f, 1.0f}, {0, -320}, {1060, 130});
   std::vector<sky::Ref<sky::Image>>* images[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
                                         &shop->GlovesImages, &shop->ShoesImages};
@@ -89,7 +91,8 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
   kit::text(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100, kit::kGold)->bold = true;
   auto* balance = s.addComponent<BalanceLabel>();
   balance->key = "Currency";
-  balance->text = kit::wallet(w, s, "Amount", kit::kShopIcon);
+  balance->format = shopBalanceText;
+  balance->text = kit::wallet(w, s, "Amount", kit::kShopIcon, kShopWalletWidth);
   auto* shop = s.addComponent<ShopMenu>();
   shop->PlaceHolder = "placeholder";
   auto& showcase = kit::rect(w, s, "Showcase", {0.5f, 1.0f}, {0, -420}, {300, 300});

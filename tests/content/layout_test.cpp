@@ -220,10 +220,10 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["new_league:league"], ladder::leagueName(2));
   EXPECT_EQ(texts["champions:league"], ladder::leagueName(7));
   EXPECT_EQ(texts["match_won:menu"], "MENU");
-  // The shop balance of a fresh install in the one notation, in both shops; the ring on the
-  // selected character.
-  EXPECT_EQ(texts["clothes_shop:shop"], "2.13B");
-  EXPECT_EQ(texts["disc_shop:discs"], "2.13B");
+  // The shop balance of a fresh install in full, in both shops (the walk's shirt shows in the
+  // second); the ring on the selected character.
+  EXPECT_EQ(texts["clothes_shop:shop"], "2130706432$");
+  EXPECT_EQ(texts["disc_shop:discs"], "2130706382$");
   EXPECT_EQ(texts["roster:ring"], "on");
   EXPECT_NEAR(centres["grid_last_row"], 540.0f, 2.0f);
   EXPECT_NEAR(centres["bottom_buttons"], 540.0f, 2.0f);
