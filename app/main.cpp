@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
+  window.samples = options.msaa;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
   window.benchFrames = options.benchFrames;

@@ -40,7 +40,7 @@ int runTour(const Options& given) {
     std::string error;
     if (!bootGame(game, options, &error)) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
-    } else if (std::unique_ptr<GlWindow> window = GlWindow::open(540, 960, false, &error); !window) {
+    } else if (std::unique_ptr<GlWindow> window = GlWindow::open(540, 960, false, options.msaa, &error); !window) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     } else if (FrameRenderer renderer; !renderer.init(&error)) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());

@@ -248,7 +248,9 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_FALSE;
+  // WebGL lets the page ask for anti-aliasing, not for a count: any --msaa above 0 turns it on
+  // (Chromium then takes 4 samples).
+  attrs.antialias = a->options.msaa > 0 ? EM_TRUE : EM_FALSE;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
   if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {

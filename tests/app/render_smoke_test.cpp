@@ -34,7 +34,7 @@ class RenderSmoke : public ::testing::Test {
   }
   void SetUp() override {
     std::string error;
-    window_ = sky::GlWindow::open(540, 960, false, &error);
+    window_ = sky::GlWindow::open(540, 960, false, 0, &error);
     if (!window_) GTEST_SKIP() << "no OpenGL context can be created here: " << error;
     renderer_ = std::make_unique<sky::FrameRenderer>();
     ASSERT_TRUE(renderer_->init(&error)) << error;
