@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   window.height = options.height;
   window.fullscreen = options.fullscreen;
   window.samples = options.msaa;
+  window.assetsDir = game.assetsDir;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
   window.benchFrames = options.benchFrames;

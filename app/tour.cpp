@@ -42,7 +42,7 @@ int runTour(const Options& given) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     } else if (std::unique_ptr<GlWindow> window = GlWindow::open(540, 960, false, options.msaa, &error); !window) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
-    } else if (FrameRenderer renderer; !renderer.init(&error)) {
+    } else if (FrameRenderer renderer; !renderer.init(&error, game.assetsDir)) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     } else {
       Engine& engine = *game.engine;

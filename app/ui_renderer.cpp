@@ -232,7 +232,7 @@ UiRenderer::~UiRenderer() {
 
 int UiRenderer::drawCalls() const { return impl_->calls; }
 
-bool UiRenderer::init(std::string* error) {
+bool UiRenderer::init(std::string* error, const std::string& assetsDir) {
   Impl& m = *impl_;
   std::string tried;
   const std::string regular = findFontFile(false, &tried), boldPath = findFontFile(true, &tried);
@@ -240,10 +240,19 @@ bool UiRenderer::init(std::string* error) {
     *error = "the DejaVu Sans font is missing (install Debian's fonts-dejavu-core); looked for " + tried;
     return false;
   }
+  // The game's face with DejaVu behind it; DejaVu alone when the game's face cannot be had.
+  const auto load = [&](bool bold, const std::string& dejavu, std::string* why) {
+    if (!assetsDir.empty()) {
+      std::string gameError;
+      if (auto f = Font::load(gameFontFile(assetsDir, bold), &gameError, dejavu)) return f;
+      log::error(gameError + "; the text is drawn in DejaVu Sans");
+    }
+    return Font::load(dejavu, why);
+  };
   // The two faces bake at the same time.
   std::string boldError;
-  auto boldLoad = std::async(std::launch::async, [&] { return Font::load(boldPath, &boldError); });
-  m.font = Font::load(regular, error);
+  auto boldLoad = std::async(std::launch::async, [&] { return load(true, boldPath, &boldError); });
+  m.font = load(false, regular, error);
   m.bold = boldLoad.get();
   if (!m.font) return false;
   if (!m.bold) {

@@ -141,7 +141,7 @@ int runWindow(Engine& engine, const WindowOptions& o) {
   std::unique_ptr<GlWindow> window = GlWindow::open(o.width, o.height, o.fullscreen, o.samples, &error);
   RunModes modes(o);
   GameHost host(engine, hooksOf(o), modes.fixedFrames());
-  if (!window || !host.init(&error)) {
+  if (!window || !host.init(&error, o.assetsDir)) {
     std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     return 2;
   }

@@ -270,7 +270,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
     hooks.perFrame = [bot = a->bot.get()](Engine&) { bot->act(); };
   }
   a->host = std::make_unique<GameHost>(engine, std::move(hooks), false);
-  if (!a->host->init(&error)) {
+  if (!a->host->init(&error, a->game.assetsDir)) {
     log::error(error);
     a->host.reset();
     return;

@@ -37,7 +37,7 @@ class RenderSmoke : public ::testing::Test {
     window_ = sky::GlWindow::open(540, 960, false, 0, &error);
     if (!window_) GTEST_SKIP() << "no OpenGL context can be created here: " << error;
     renderer_ = std::make_unique<sky::FrameRenderer>();
-    ASSERT_TRUE(renderer_->init(&error)) << error;
+    ASSERT_TRUE(renderer_->init(&error, SKY_SOURCE_DIR "/assets")) << error;
   }
   void TearDown() override {
     renderer_.reset();  // its GL objects go while the context is still there
