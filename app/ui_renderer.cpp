@@ -14,6 +14,7 @@
 #include "app/font.h"
 #include "app/gl_util.h"
 #include "engine/core/world.h"
+#include "engine/render/render.h"
 #include "engine/log/log.h"
 
 namespace sky {
@@ -472,7 +473,20 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
     }
     if (const Text* t = go->getComponent<Text>(); t && t->enabled()) {
       const float scale = std::abs(go->transform().lossyScale().y);
-      text(t->text, r, t->fontSize * (scale > 0 ? scale : 1.0f), greyed(t->color), t->align, t->bold, degrees);
+      const float size = t->fontSize * (scale > 0 ? scale : 1.0f);
+      const glm::vec4 colour = greyed(t->color);
+      if (const TextOutline* o = go->getComponent<TextOutline>(); o && o->enabled()) {
+        // The shadow, then the outline as the letters stamped around a circle, then the letters.
+        const glm::vec4 dark{glm::vec3(o->color), o->color.a * colour.a};
+        const auto at = [&](glm::vec2 d, glm::vec4 c) { text(t->text, {r.min + d, r.max + d}, size, c, t->align, t->bold, degrees); };
+        if (o->shadow > 0) at({0.0f, -o->shadow * size}, dark * glm::vec4(1, 1, 1, 0.6f));
+        const float w = o->width * size;
+        for (int k = 0; k < 12; ++k) {
+          const float a = glm::two_pi<float>() * static_cast<float>(k) / 12.0f;
+          at({w * std::cos(a), w * std::sin(a)}, dark);
+        }
+      }
+      text(t->text, r, size, colour, t->align, t->bold, degrees);
     }
   }
   m.setClip(std::nullopt);  // the front end's own overlays are not clipped

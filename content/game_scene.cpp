@@ -27,6 +27,7 @@
 #include "progress/score_board_page.h"
 #include "base/sfx_sounds.h"
 #include "progress/sound_manager.h"
+#include "services/toast_pop_up.h"
 
 
 namespace {
@@ -256,6 +257,8 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   gm->GameWonUI = &gameWon;
   gm->GameOverUI = &gameLost;
   gm->GameUI = hud.root;
+  // In play a toast stands under the score bar and meters, not over them.
+  if (auto* toast = w.findObjectOfType<ToastPopUp>()) toast->below = hud.root;
   gm->PenalityWonUI = &penaltyWon;
   gm->PenalityLostUI = &penaltyLost;
   gm->HelpNew = hud.help;

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/meshes.h"
+#include "engine/render/render.h"
 
 namespace kit {
 
@@ -47,6 +48,18 @@ sky::Text* text(sky::World& w, sky::GameObject& parent, const std::string& name,
   t->fontSize = fontSize;
   t->color = color;
   return t;
+}
+
+sky::Text* outlined(sky::Text* t) {
+  if (t && !t->gameObject().getComponent<sky::TextOutline>()) t->gameObject().addComponent<sky::TextOutline>();
+  return t;
+}
+
+sky::Text* title(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& value,
+                 glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, glm::vec4 color) {
+  sky::Text* t = text(w, parent, name, value, anchor, at, size, fontSize, color);
+  t->bold = true;
+  return outlined(t);
 }
 
 sky::GameObject& screen(sky::World& w, sky::GameObject& canvas, const std::string& name, bool shown, glm::vec4 backdrop) {

@@ -40,8 +40,7 @@ void buildChestBoxes(sky::World& w) {
   sky::GameObject* screen = child(w, kChestScreen);
   if (!screen) return;
   if (auto* backdrop = screen->getComponent<sky::Image>()) backdrop->color = kOpaque;
-  auto& title = *kit::text(w, *screen, "Title", "PICK 3 CHESTS", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100, kit::kGold);
-  title.bold = true;
+  auto& title = *kit::title(w, *screen, "Title", "PICK 3 CHESTS", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100);
   auto* slide = title.gameObject().addComponent<animateUI>();
   slide->PositionY = true;
   slide->MoveFromY = 2200;
@@ -93,7 +92,7 @@ void buildChestBoxes(sky::World& w) {
 
 void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kPrizeCardsScreen, false, kOpaque);
-  kit::text(w, s, "Title", "BEST PRIZE", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100, kit::kGold)->bold = true;
+  kit::title(w, s, "Title", "BEST PRIZE", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100);
   auto* p = s.addComponent<bestPrizeScript>();
   sky::Ref<sky::GameObject>* open[] = {&p->open1, &p->open2, &p->open3};
   sky::Ref<sky::GameObject>* video[] = {&p->video1, &p->video2, &p->video3};
@@ -127,7 +126,7 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
 
 void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kUnlockScreen, false, kOpaque);
-  kit::text(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -250}, {1000, 110}, 76, kit::kGold)->bold = true;
+  kit::title(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -250}, {1000, 110}, 76);
   auto& hint = kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK THIS CHARACTER", {0.5f, 1.0f}, {0, -370}, {1000, 70}, 40)
                     ->gameObject();
   auto& ready = kit::text(w, s, "ReadyHint", "READY! CLAIM YOUR REWARD", {0.5f, 1.0f}, {0, -370}, {1000, 70}, 40,

@@ -42,7 +42,7 @@ void purchaseFeedback(sky::World& w, sky::GameObject& screen, const std::vector<
 
 void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kClothesShopScreen, false, kOpaque);
-  kit::text(w, s, "Title", "CLOTHES", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100, kit::kGold)->bold = true;
+  kit::title(w, s, "Title", "CLOTHES", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100);
   auto* shop = s.addComponent<ClothesShopMenu>();
   shop->TabSelected = "tab_selected";
   shop->UnSelected = "tab_unselected";
@@ -88,7 +88,7 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
 
 void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kDiscShopScreen, false, kOpaque);
-  kit::text(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100, kit::kGold)->bold = true;
+  kit::title(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100);
   auto* balance = s.addComponent<BalanceLabel>();
   balance->key = "Currency";
   balance->format = shopBalanceText;

@@ -179,12 +179,18 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
       }
       return lo < hi ? (lo + hi) / 2 : -1.0f;
     };
-    // The match screens' buttons (both, or the way to the menu alone) and the lost point's lower row.
+    // The match screens' buttons (the way on, a new league's included, beside the way to the menu)
+    // and the lost point's lower row.
     for (const char* screen : {"GameWonUI", "GameLostUI", "LostUI"})
       if (const sky::GameObject* go = findControl(*engine, screen); go && go->activeInHierarchy())
-        centres[stop + ":buttons"] = rowCentre({sky::str(screen, "/NextMatch"), sky::str(screen, "/RetryBtn"),
-                                                sky::str(screen, "/ReviveBtn"), sky::str(screen, "/MenuBtn")});
-    // The roster's grid's last row and the buttons under the details.
+        centres[stop + ":buttons"] = rowCentre({sky::str(screen, "/NextMatch"), sky::str(screen, "/NewTournamentUnlocked/ContinueBtn"),
+                                                sky::str(screen, "/RetryBtn"), sky::str(screen, "/ReviveBtn"),
+                                                sky::str(screen, "/MenuBtn")});
+    // A new league's way on stands in the bottom row beside MENU, in thumb reach.
+    if (const sky::GameObject* next = findControl(*engine, "GameWonUI/NewTournamentUnlocked/ContinueBtn");
+        next && next->activeInHierarchy())
+      if (const sky::GameObject* menu = findControl(*engine, "GameWonUI/MenuBtn"))
+        centres[stop + ":continue_above_menu"] = engine->ui().rectOf(*next).center().y - engine->ui().rectOf(*menu).center().y;
     if (stop == "roster") {
       std::vector<std::string> lastRow;
       for (int k = 24; k < 30; ++k) lastRow.push_back(sky::str("CharacterSelection/AllCharactersList/Character_", k));
@@ -227,6 +233,7 @@ TEST(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["roster:ring"], "on");
   EXPECT_NEAR(centres["grid_last_row"], 540.0f, 2.0f);
   EXPECT_NEAR(centres["bottom_buttons"], 540.0f, 2.0f);
+  for (const char* stop : {"new_league", "champions"}) EXPECT_NEAR(centres[sky::str(stop, ":continue_above_menu")], 0.0f, 2.0f) << stop;
   for (const char* stop : {"match_won", "match_lost", "new_league", "champions", "point_lost"})
     EXPECT_NEAR(centres[sky::str(stop, ":buttons")], 540.0f, 2.0f) << stop;
   std::ostringstream report;
