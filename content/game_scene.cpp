@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/held_disc_look.h"
 #include "content/humanoid.h"
+#include "content/kits.h"
 #include "content/level_templates.h"
 #include "content/navigation.h"
 #include "content/screen_kit.h"
@@ -139,6 +141,7 @@ DiscScript& buildDisc(sky::World& w, const Tuning& t) {
   auto& skin = meshObject(w, "DiscSkin", mesh::kDisc, {0, 0, 0}, vec3(0.5f), &disc.transform());
   skin.getComponent<sky::MeshRenderer>()->material.texture = mesh::discSkin(0);
   auto* ds = disc.addComponent<DiscScript>();
+  disc.addComponent<HeldDiscLook>()->picture = &skin;
   for (int i = 0; i < 3; ++i) {
     auto& fire = meshObject(w, sky::str("Fire_", i), mesh::kFlame, {0.0f, 0.0f, -0.25f - 0.3f * static_cast<float>(i)},
                             vec3(0.5f - 0.1f * static_cast<float>(i)), &disc.transform());
@@ -257,6 +260,7 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   gm->GameWonUI = &gameWon;
   gm->GameOverUI = &gameLost;
   gm->GameUI = hud.root;
+  gmObj.addComponent<AwayKit>();
   // In play a toast stands under the score bar and meters, not over them.
   if (auto* toast = w.findObjectOfType<ToastPopUp>()) toast->below = hud.root;
   gm->PenalityWonUI = &penaltyWon;

@@ -30,6 +30,8 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
     ad.setActive(false);
     h.aiDots.emplace_back(&ad);
   }
+  // What a match takes, there from before the first point.
+  kit::text(w, bar, "FirstTo", "FIRST TO 3", {0.5f, 0.5f}, {0, -55}, {280, 40}, 30, kit::kWhite)->bold = true;
   // Under the score bar, clear of the field: the player's level and the hammer charge on one row,
   // the passes of this point on the next; the team-mates near the camera stay free below.
   h.levelNumber = kit::outlined(kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {-280, -232}, {420, 56}, 42));
