@@ -409,7 +409,8 @@ void iconGlyph(Painter& p, std::string_view name) {
 }  // namespace
 
 int spriteBorder(std::string_view name) {
-  if (name == "panel" || name == "panel_dark" || name == "button" || name == "tab_selected" || name == "tab_unselected")
+  if (name == "panel" || name == "panel_dark" || name == "button" || name == "tab_selected" || name == "tab_unselected" ||
+      name == "frame")
     return 22;
   return 0;
 }
@@ -594,6 +595,7 @@ std::optional<Pixels> paintSprite(std::string_view name) {
       p.fill([=](vec2 q) { return sdBox(q, {0.5f, 0.47f}, vec2(0.47f, 0.44f), r); },
              [](vec2 q) { return shade(vec4(1.0f), q, 0.05f, 0.9f, 0.1f); });
     }
+    if (name == "frame") p.fill([=](vec2 q) { return std::abs(sdBox(q, {0.5f, 0.5f}, vec2(0.44f), r)) - 0.05f; }, vec4(1.0f));
     if (name == "tab_selected") roundPanel(p, vec4(1.0f), r, 0.02f);
     if (name == "tab_unselected") roundPanel(p, vec4(0.55f, 0.6f, 0.68f, 1), r, 0.02f);
     return p.done();

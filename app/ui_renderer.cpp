@@ -476,13 +476,13 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
       const float size = t->fontSize * (scale > 0 ? scale : 1.0f);
       const glm::vec4 colour = greyed(t->color);
       if (const TextOutline* o = go->getComponent<TextOutline>(); o && o->enabled()) {
-        // The shadow, then the outline as the letters stamped around a circle, then the letters.
+        // The shadow, then the outline as the letters stamped in eight directions, then the letters.
         const glm::vec4 dark{glm::vec3(o->color), o->color.a * colour.a};
         const auto at = [&](glm::vec2 d, glm::vec4 c) { text(t->text, {r.min + d, r.max + d}, size, c, t->align, t->bold, degrees); };
         if (o->shadow > 0) at({0.0f, -o->shadow * size}, dark * glm::vec4(1, 1, 1, 0.6f));
         const float w = o->width * size;
-        for (int k = 0; k < 12; ++k) {
-          const float a = glm::two_pi<float>() * static_cast<float>(k) / 12.0f;
+        for (int k = 0; k < 8; ++k) {
+          const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
           at({w * std::cos(a), w * std::sin(a)}, dark);
         }
       }

@@ -14,7 +14,7 @@ void LeagueNameLabel::onEnable() {
 
 void SelectedMarker::update() {
   if (!list || !marker) return;
-  const int k = engine().prefs().getInt(key);
+  const int k = index ? index() : engine().prefs().getInt(key);
   const bool valid = k >= 0 && k < list->transform().childCount();
   if (marker->activeSelf() != valid) marker->setActive(valid);
   if (valid) marker->transform().setLocalPosition(list->transform().child(k)->localPosition());

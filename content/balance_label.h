@@ -28,6 +28,7 @@ class LeagueNameLabel : public sky::Behaviour {
 class SelectedMarker : public sky::Behaviour {
  public:
   std::string key;                 // the preference holding the selected index
+  int (*index)() = nullptr;        // or where the index is read, when set
   sky::Ref<sky::GameObject> list;  // entry k is child k
   sky::Ref<sky::GameObject> marker;
   void update() override;

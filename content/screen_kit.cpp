@@ -1,5 +1,7 @@
 #include "content/screen_kit.h"
 
+#include "content/afford_look.h"
+
 #include "engine/core/world.h"
 #include "engine/render/meshes.h"
 #include "engine/render/render.h"
@@ -88,6 +90,14 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
     t->bold = true;
   }
   return go;
+}
+
+void addAffordLook(sky::GameObject& button, sky::Text* price, glm::vec4 colour) {
+  auto* look = button.addComponent<AffordLook>();
+  look->balanceKey = "GAMECASH";
+  look->price = price;
+  look->face = button.getComponent<sky::Image>();
+  look->colour = colour;
 }
 
 sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon,

@@ -56,6 +56,9 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
                         glm::vec2 anchor, glm::vec2 at, glm::vec2 size, glm::vec4 color = kGreen,
                         const std::string& icon = "");
 
+// Greys a purchase button the match wallet cannot pay for (AffordLook).
+void addAffordLook(sky::GameObject& button, sky::Text* price, glm::vec4 colour);
+
 // A balance in the top right corner: its currency's icon, then the number (its text, returned).
 sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon,
                   float width = 340);

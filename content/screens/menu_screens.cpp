@@ -50,6 +50,7 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   kit::image(kit::rect(w, shot, "Coin", {1.0f, 0.5f}, {-135, 0}, {56, 56}), kit::kCashIcon);
   m.shotPower = kit::text(w, shot, "ShotPowerText", "50", {1.0f, 0.5f}, {-60, 0}, {100, 100}, 44);
   m.shotPower->bold = true;
+  kit::addAffordLook(shot, m.shotPower, kit::kGold);
   kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 0.5f}, {0, -480}, {640, 150}, kit::kBlue, "icon_video");
   kit::button(w, menu, "CharactersBtn", "", {0.0f, 0.0f}, {150, 150}, {180, 180}, kit::kBlue, "icon_roster");
   kit::button(w, menu, "SettingsBtn", "", {1.0f, 0.0f}, {-150, 150}, {180, 180}, kit::kGrey, "icon_settings");

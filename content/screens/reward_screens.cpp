@@ -93,6 +93,8 @@ void buildChestBoxes(sky::World& w) {
 void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kPrizeCardsScreen, false, kOpaque);
   kit::title(w, s, "Title", "BEST PRIZE", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100);
+  auto& freePick = kit::rect(w, s, "FreePick", {0.5f, 1.0f}, {0, -380}, {900, 70});
+  kit::text(w, freePick, "Text", "ONE CARD IS FREE", {0.5f, 0.5f}, {0, 0}, {900, 70}, 48)->bold = true;
   auto* p = s.addComponent<bestPrizeScript>();
   sky::Ref<sky::GameObject>* open[] = {&p->open1, &p->open2, &p->open3};
   sky::Ref<sky::GameObject>* video[] = {&p->video1, &p->video2, &p->video3};
@@ -111,7 +113,8 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
     p->Bonus_Text.push_back(amount);
     face.setActive(false);
     *up[n] = &face;
-    *open[n] = &kit::button(w, s, sky::str("open", n + 1), "FREE", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170},
+    // Any card may be the free one, only one is: the picks read PICK under the line that says so.
+    *open[n] = &kit::button(w, s, sky::str("open", n + 1), "PICK", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170},
                             {300, 130}, kit::kGreen);
     auto& v = kit::button(w, s, sky::str("video", n + 1), "OPEN", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170}, {300, 130},
                           kit::kBlue, "icon_video");
@@ -119,6 +122,10 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
     *video[n] = &v;
   }
   kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 250}, {560, 150}, kit::kGrey, "icon_next");
+  // The line about the free card goes with the free picks.
+  auto* freeShown = s.addComponent<ShowWith>();
+  freeShown->leaders = {p->open1, p->open2, p->open3};
+  freeShown->follower = &freePick;
   auto* pop = s.addComponent<RewardPop>();
   for (auto* face : up) pop->watched.push_back({*face, true, {}});
   pop->clip = "reward_coins";

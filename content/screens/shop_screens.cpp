@@ -2,6 +2,7 @@
 
 #include "content/balance_label.h"
 #include "content/reward_pop.h"
+#include "content/worn_item_look.h"
 #include "content/screen_kit.h"
 #include "content/screens/screen_parts.h"
 #include "engine/core/world.h"
@@ -59,8 +60,8 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
     const std::string word = kClothesWords[t];
     auto& panel = kit::rect(w, s, sky::str("Tab_", word), {0.5f, 0.5f}, {0, 80}, {1000, 1000});
     const int equipped = stored(w, "Selected" + word);
-    // The marker rings the worn item from under it, clear of the price tag.
-    auto& marker = kit::rect(w, panel, "Selection", {0.5f, 0.5f}, {0, 0}, {320, 320});
+    // The marker rings the worn item from under it, inside its tile.
+    auto& marker = kit::rect(w, panel, "Selection", {0.5f, 0.5f}, {0, 0}, {280, 280});
     kit::image(marker, "ring", kit::kGold);
     for (int i = 0; i < kClothesItems; ++i) {
       const vec2 at{-320.0f + 320.0f * static_cast<float>(i % 3), 170.0f - 340.0f * static_cast<float>(i / 3)};
@@ -83,6 +84,10 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
     panel.setActive(t == 0);
   }
   purchaseFeedback(w, s, shop->Tabs, "Owned", true);
+  auto* worn = s.addComponent<WornItemLook>();
+  for (int t = 0; t < ClothesShopMenu::kTabs; ++t)
+    worn->grids.push_back({shop->Tabs[static_cast<size_t>(t)], std::string("Selected") + kClothesWords[t]});
+  worn->equipHint = ref(w, std::string(kClothesShopScreen) + "/EquipHint");
   kit::button(w, s, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
 }
 
