@@ -490,6 +490,9 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
     }
   }
   m.setClip(std::nullopt);  // the front end's own overlays are not clipped
+  for (const ScreenSprites* s : world.findObjectsOfType<ScreenSprites>())
+    for (const ScreenSprites::Sprite& p : s->sprites)
+      sprite(p.name, {p.centre - p.size * 0.5f, p.centre + p.size * 0.5f}, glm::vec4(1.0f));
 }
 
 }  // namespace sky

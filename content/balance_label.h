@@ -16,7 +16,17 @@ class BalanceLabel : public sky::Behaviour {
   std::string key;  // the preference holding the balance
   std::string (*format)(long long) = amountText;
   sky::Text* text = nullptr;
+  // A change counts up (or down) over countSeconds after countDelay, as the coins of a grant
+  // arrive; 0 writes the new balance at once. Opening the screen shows the balance as it is.
+  float countSeconds = 0;
+  float countDelay = 0;
+  void onEnable() override;
   void update() override;
+
+ private:
+  bool known_ = false;
+  long long shown_ = 0, from_ = 0, to_ = 0;
+  double since_ = 0;
 };
 
 class LeagueNameLabel : public sky::Behaviour {

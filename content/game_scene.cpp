@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/coin_flight.h"
 #include "content/held_disc_look.h"
 #include "content/humanoid.h"
 #include "content/kits.h"
@@ -249,6 +250,8 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   sky::GameObject& penaltyLost = buildPenaltyScreen(w, canvas, false);
   auto& chests = kit::screen(w, canvas, "ChestBoxesParent", false, {0.05f, 0.05f, 0.1f, 0.9f});
   sky::Text* money2 = kit::wallet(w, gameWon, "moneyText2", kit::kCashIcon);
+  // Over every screen: the coins of a grant fly to the wallet.
+  w.createObject("CoinFlight").addComponent<CoinFlight>()->sprite = kit::kCashIcon;
   // Settings and the roster draw over everything else.
   menuScreens.characters->transform().setParent(&canvas.transform(), false);
   menuScreens.settings->transform().setParent(&canvas.transform(), false);

@@ -16,6 +16,7 @@ sky::GameObject& buildPenaltyScreen(sky::World& w, sky::GameObject& canvas, bool
   auto& s = kit::screen(w, canvas, won ? "PenalityWonUI" : "PenalityLostUI", false);
   kit::title(w, s, "Title", won ? "GOAL!" : "SAVED!", {0.5f, 0.5f}, {0, 520}, {900, 160}, 120, won ? kit::kGold : kit::kRed);
   if (won) {
+    cashWallet(w, s);
     auto& tap = kit::button(w, s, "TapBtn", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {500, 500}, kit::kWhite);
     kit::image(kit::rect(w, tap, "Chest", {0.5f, 0.5f}, {0, 40}, {360, 300}), "chest_closed");
   }

@@ -83,6 +83,16 @@ sky::GameObject& buildMatchScreen(sky::World& w, sky::GameObject& canvas, bool w
   kit::title(w, s, "Title", won ? "MATCH WON!" : "MATCH LOST", {0.5f, 0.5f}, {0, 620}, {900, 160}, 120,
              won ? kit::kGold : kit::kRed);
   leaguePanel(w, s, won);
+  if (won) {
+    // What the win is worth, before the player goes on to it: three chests to pick and a prize card.
+    auto& reward = kit::rect(w, s, "WinReward", {0.5f, 0.5f}, {0, -215}, {760, 120});
+    kit::image(reward, "panel_dark");
+    kit::text(w, reward, "Label", "YOUR REWARD", {0.0f, 0.5f}, {170, 0}, {300, 80}, 40, kit::kWhite)->bold = true;
+    kit::image(kit::rect(w, reward, "Chests", {0.5f, 0.5f}, {90, 0}, {96, 84}), "chest_closed");
+    kit::text(w, reward, "ChestCount", "x3", {0.5f, 0.5f}, {170, 0}, {70, 80}, 44, kit::kGold)->bold = true;
+    kit::image(kit::rect(w, reward, "Card", {0.5f, 0.5f}, {260, 0}, {62, 90}), "card_back");
+    kit::text(w, reward, "CardCount", "x1", {0.5f, 0.5f}, {330, 0}, {70, 80}, 44, kit::kGold)->bold = true;
+  }
   // The buttons in one row at the foot of the screen, under the celebrating (or dancing) players
   // rather than over them (see wireMatchScreens: the row stays centred while only some of it shows).
   kit::button(w, s, won ? "NextMatch" : "RetryBtn", won ? "NEXT MATCH" : "PLAY AGAIN", {0.5f, 0.0f}, {0, 140},

@@ -1,6 +1,7 @@
 #include "content/screens/screens.h"
 
 #include "content/reward_pop.h"
+#include "content/centred_row.h"
 #include "content/screen_kit.h"
 #include "content/show_with.h"
 #include "content/screens/screen_parts.h"
@@ -40,6 +41,7 @@ void buildChestBoxes(sky::World& w) {
   sky::GameObject* screen = child(w, kChestScreen);
   if (!screen) return;
   if (auto* backdrop = screen->getComponent<sky::Image>()) backdrop->color = kOpaque;
+  cashWallet(w, *screen);
   auto& title = *kit::title(w, *screen, "Title", "PICK 3 CHESTS", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100);
   auto* slide = title.gameObject().addComponent<animateUI>();
   slide->PositionY = true;
@@ -93,6 +95,7 @@ void buildChestBoxes(sky::World& w) {
 void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kPrizeCardsScreen, false, kOpaque);
   kit::title(w, s, "Title", "BEST PRIZE", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100);
+  cashWallet(w, s);
   auto& freePick = kit::rect(w, s, "FreePick", {0.5f, 1.0f}, {0, -380}, {900, 70});
   kit::text(w, freePick, "Text", "ONE CARD IS FREE", {0.5f, 0.5f}, {0, 0}, {900, 70}, 48)->bold = true;
   auto* p = s.addComponent<bestPrizeScript>();
@@ -155,9 +158,11 @@ void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto* tour = s.addComponent<CharUnlockTour>();
   tour->barFill = fill;
   tour->barPercent = kit::text(w, s, "Percent", "0 %", {0.5f, 0.5f}, {0, -180}, {400, 90}, 64);
-  tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGold, "icon_gift");
-  tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGreen, "icon_next");
-  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 290}, {560, 140}, kit::kGrey, "icon_home");
+  // The way on (the claim while it waits) beside the way to the menu, in one row at the foot.
+  tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {0, 140}, {540, 140}, kit::kGreen, "icon_gift");
+  tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {0, 140}, {540, 140}, kit::kGreen, "icon_next");
+  auto& menu = kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 140}, {400, 140}, kit::kGrey, "icon_home");
+  s.addComponent<CentredRow>()->members = {tour->ClaimBtn, tour->NextBtn, &menu};
   // A full bar no longer asks for wins: the hint says the reward waits while CLAIM shows.
   for (const bool whileHidden : {true, false}) {
     auto* follow = s.addComponent<ShowWith>();

@@ -57,6 +57,18 @@ class TextOutline : public Component {
   float shadow = 0.07f;  // how far the shadow drops, of the font size (0: none)
 };
 
+// Pictures the front end draws over every screen, in the screens' pixels, that are no widgets
+// (nothing lays them out or takes presses): the coins of a grant on their way to the wallet.
+class ScreenSprites : public Component {
+ public:
+  struct Sprite {
+    std::string name;
+    glm::vec2 centre{0.0f};
+    float size = 64;
+  };
+  std::vector<Sprite> sprites;
+};
+
 // The scene's camera: looks along its transform's forward.
 class Camera : public Component {
  public:
