@@ -40,18 +40,20 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
 
   auto& menu = kit::screen(w, canvas, "MainMenuUI", true, {0.05f, 0.1f, 0.25f, 0.45f});
   m.menu = &menu;
-  kit::title(w, menu, "Title", "SKYDISC", {0.5f, 1.0f}, {0, -300}, {1000, 220}, 190);
+  kit::title(w, menu, "Title", "SKYDISC", {0.5f, 1.0f}, {0, -235}, {1000, 200}, 170);
   m.money = kit::wallet(w, menu, "moneyText", kit::kCashIcon);
-  kit::button(w, menu, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 80}, {640, 190}, kit::kGreen, "icon_play");
-  kit::button(w, menu, "PenaltyBtn", "PENALTY", {0.5f, 0.5f}, {0, -120}, {640, 150}, kit::kBlue, "icon_penalty");
-  auto& shot = kit::button(w, menu, "ShotPowerBtn", "SHOT POWER", {0.5f, 0.5f}, {0, -300}, {640, 150}, kit::kGold);
+  // The hero stands in the clear middle of the screen: the other ways to play above him, PLAY
+  // under his feet in thumb reach, above the row of shops.
+  kit::button(w, menu, "PlayBtn", "PLAY", {0.5f, 0.0f}, {0, 420}, {640, 180}, kit::kGreen, "icon_play");
+  kit::button(w, menu, "PenaltyBtn", "PENALTY", {0.5f, 1.0f}, {0, -450}, {640, 130}, kit::kBlue, "icon_penalty");
+  auto& shot = kit::button(w, menu, "ShotPowerBtn", "SHOT POWER", {0.5f, 1.0f}, {0, -615}, {640, 130}, kit::kGold);
   // Its price in cash, with the coin, at the right end; the label moves over to make room.
   if (sky::Transform* label = shot.transform().find("Label")) label->setLocalPosition({-60, 0, 0});
   kit::image(kit::rect(w, shot, "Coin", {1.0f, 0.5f}, {-135, 0}, {56, 56}), kit::kCashIcon);
   m.shotPower = kit::text(w, shot, "ShotPowerText", "50", {1.0f, 0.5f}, {-60, 0}, {100, 100}, 44);
   m.shotPower->bold = true;
   kit::addAffordLook(shot, m.shotPower, kit::kGold);
-  kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 0.5f}, {0, -480}, {640, 150}, kit::kBlue, "icon_video");
+  kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 1.0f}, {0, -780}, {640, 130}, kit::kBlue, "icon_video");
   kit::button(w, menu, "CharactersBtn", "", {0.0f, 0.0f}, {150, 150}, {180, 180}, kit::kBlue, "icon_roster");
   kit::button(w, menu, "SettingsBtn", "", {1.0f, 0.0f}, {-150, 150}, {180, 180}, kit::kGrey, "icon_settings");
 

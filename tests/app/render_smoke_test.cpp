@@ -8,6 +8,12 @@
 #include <set>
 
 #include "app/frame_renderer.h"
+#include "base/game_statics.h"
+#include "content/game_content.h"
+#include "content/navigation.h"
+#include "engine/engine.h"
+#include "match/disc_script.h"
+#include "match/player_script.h"
 #include "app/gl_window.h"
 #include "engine/render/meshes.h"
 #include "engine/render/render.h"
@@ -197,6 +203,46 @@ TEST_F(RenderSmoke, PausePanelDimsThePlayAndShowsItsControls) {
   EXPECT_GT(resume.g, resume.r + 60) << "RESUME is a green control";
   const glm::vec2 outside{540, 200};  // below the panel: the play, dimmed
   EXPECT_LT(glm::length(glm::vec3(at(paused, outside))), glm::length(glm::vec3(at(play, outside))) * 0.7f);
+}
+
+}  // namespace
+
+namespace {
+
+int differing(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    n += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 24;
+  return n;
+}
+
+// The game's own menu: the hero holding the disc stands clear of the menu's controls, so taking
+// the controls away uncovers none of him.
+TEST_F(RenderSmoke, TheMenuHeroIsNotCutByTheMenuButtons) {
+  resetGameStatics();
+  sky::Engine engine;
+  GameSettings settings;
+  settings.assetsDir = SKY_SOURCE_DIR "/assets";
+  settings.headless = true;
+  settings.withServices = false;
+  (void)registerGameContent(engine, settings);
+  engine.loadSceneNow(engine.sceneNames().front());
+  engine.steps(3);
+  DiscScript* disc = engine.findObjectOfType<DiscScript>();
+  ASSERT_TRUE(disc && disc->transform().parent());
+  sky::GameObject& hero = disc->transform().parent()->gameObject().getComponentInParent<PlayerScript>()->gameObject();
+  std::vector<sky::GameObject*> controls;
+  for (sky::Button* b : findControl(engine, "MainMenuUI")->getComponentsInChildren<sky::Button>()) controls.push_back(&b->gameObject());
+  ASSERT_GE(controls.size(), 4u);
+  const auto shot = [&](bool withHero, bool withControls, const char* file) {
+    hero.setActive(withHero);
+    for (sky::GameObject* c : controls) c->setActive(withControls);
+    return render(engine, file);
+  };
+  const int seen = differing(shot(true, true, "hero.png"), shot(false, true, "hero_gone.png"));
+  const int whole = differing(shot(true, false, "hero_alone.png"), shot(false, false, "hero_alone_gone.png"));
+  ASSERT_GT(whole, 500);
+  EXPECT_GE(seen, whole * 97 / 100) << "the menu's controls hide part of the hero";
 }
 
 }  // namespace
