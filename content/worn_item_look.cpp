@@ -23,7 +23,7 @@ void WornItemLook::update() {
       if (!price) continue;
       // The tag's pictures and words are switched, not the tag: the shop shows and hides the tag
       // itself by what is owned.
-      const bool shown = item->gameObject().name() != "Item_" + std::to_string(worn);
+      const bool shown = item->gameObject().name() != g.itemPrefix + std::to_string(worn);
       for (sky::Image* i : price->gameObject().getComponentsInChildren<sky::Image>(true)) i->setEnabled(shown);
       for (sky::Text* t : price->gameObject().getComponentsInChildren<sky::Text>(true)) t->setEnabled(shown);
     }

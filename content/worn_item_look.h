@@ -13,8 +13,9 @@
 class WornItemLook : public sky::Behaviour {
  public:
   struct Grid {
-    sky::Ref<sky::GameObject> items;  // item k is the child "Item_k", its price tag its child "Price"
+    sky::Ref<sky::GameObject> items;  // item k is the child itemPrefix + k, its price tag its child "Price"
     std::string wornKey;              // the preference holding the worn item's index
+    std::string itemPrefix = "Item_";
   };
   std::vector<Grid> grids;
   sky::Ref<sky::GameObject> equipHint;  // hidden when the worn item changes

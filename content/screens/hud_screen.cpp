@@ -36,6 +36,7 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
   // the passes of this point on the next; the team-mates near the camera stay free below.
   h.levelNumber = kit::outlined(kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {-280, -232}, {420, 56}, 42));
   h.levelNumber->bold = true;
+  kit::image(h.levelNumber->gameObject(), "panel_dark", {1, 1, 1, 0.7f});  // a dark pill behind the words
 
   auto& meter = kit::rect(w, hud, "ChargeMeter", {0.5f, 1.0f}, {250, -232}, {440, 56});
   kit::image(meter, "panel_dark");
@@ -45,7 +46,9 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
   h.charge->fillAmount = 0;
   kit::text(w, meter, "ChargeLabel", "HAMMER", {0.5f, 0.5f}, {0, 0}, {424, 40}, 30)->bold = true;
 
-  kit::outlined(kit::text(w, hud, "PassesLabel", "PASSES", {0.5f, 1.0f}, {-400, -300}, {200, 40}, 30))->bold = true;
+  sky::Text* passes = kit::outlined(kit::text(w, hud, "PassesLabel", "PASSES", {0.5f, 1.0f}, {-400, -300}, {200, 44}, 30));
+  passes->bold = true;
+  kit::image(passes->gameObject(), "panel_dark", {1, 1, 1, 0.7f});
   auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {80, -300}, {720, 24});
   kit::image(progress, "panel_dark");
   h.slider = progress.addComponent<sky::Slider>();

@@ -104,7 +104,7 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
   const int equipped = stored(w, "SelectedDisc");
   kit::image(showcase, mesh::discIcon(equipped >= 0 && equipped < kShopDiscSkins ? equipped : 0));
   auto& grid = kit::rect(w, s, "Skins", {0.5f, 0.5f}, {0, -180}, {1000, 900});
-  auto& marker = kit::rect(w, grid, "Selection", {0.5f, 0.5f}, {0, 0}, {270, 270});
+  auto& marker = kit::rect(w, grid, "Selection", {0.5f, 0.5f}, {0, 0}, {220, 220});  // inside its tile
   shop->Selection = kit::image(marker, "ring", kit::kGold);
   for (int i = 0; i < kShopDiscSkins; ++i) {
     const vec2 at{-360.0f + 240.0f * static_cast<float>(i % 4), 260.0f - 260.0f * static_cast<float>(i / 4)};
@@ -119,6 +119,9 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
     shop->Icons.push_back(mesh::discIcon(i));
   }
   purchaseFeedback(w, s, {sky::Ref<sky::GameObject>(&grid)}, "QuestionMark", false);
+  auto* worn = s.addComponent<WornItemLook>();
+  worn->grids.push_back({&grid, "SelectedDisc", "Skin_"});
+  worn->equipHint = ref(w, std::string(kDiscShopScreen) + "/EquipHint");
   showcase.addComponent<diskRotation>()->disk = &showcase;
   kit::button(w, s, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
 }
