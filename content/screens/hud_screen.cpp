@@ -63,7 +63,9 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
   // The praise floats up from the middle of the screen each time, where the thrower stands: its
   // words sit above the field's far end, clear of him and of the aim.
   auto& awesome = kit::rect(w, hud, "AwesomeTextAnim", {0.5f, 0.5f}, {0, 0}, {700, 160});
-  kit::title(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 470}, {700, 160}, 110);
+  // On a dark banner like the loss callout's: the praise floats over the bright sky.
+  sky::Text* praise = kit::title(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 470}, {760, 170}, 110);
+  kit::image(praise->gameObject(), "panel_dark", {1, 1, 1, 0.8f});
   awesome.setActive(false);
   h.awesome = &awesome;
   // Why the pass was lost, the moment it is.
