@@ -1,7 +1,6 @@
 #include "content/screens/screens.h"
 
 #include "content/reward_pop.h"
-#include "content/centred_row.h"
 #include "content/screen_kit.h"
 #include "content/show_with.h"
 #include "content/screens/screen_parts.h"
@@ -158,11 +157,10 @@ void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto* tour = s.addComponent<CharUnlockTour>();
   tour->barFill = fill;
   tour->barPercent = kit::text(w, s, "Percent", "0 %", {0.5f, 0.5f}, {0, -180}, {400, 90}, 64);
-  // The way on (the claim while it waits) beside the way to the menu, in one row at the foot.
-  tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {0, 140}, {540, 140}, kit::kGreen, "icon_gift");
-  tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {0, 140}, {540, 140}, kit::kGreen, "icon_next");
-  auto& menu = kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 140}, {400, 140}, kit::kGrey, "icon_home");
-  s.addComponent<CentredRow>()->members = {tour->ClaimBtn, tour->NextBtn, &menu};
+  // The claim is the way on while it waits: green, as every way on.
+  tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGreen, "icon_gift");
+  tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGreen, "icon_next");
+  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 290}, {560, 140}, kit::kGrey, "icon_home");
   // A full bar no longer asks for wins: the hint says the reward waits while CLAIM shows.
   for (const bool whileHidden : {true, false}) {
     auto* follow = s.addComponent<ShowWith>();
