@@ -118,6 +118,7 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
     kit::amount(w, price, std::to_string(ShopMenu::kPrice), kit::kShopIcon, {160, 52}, 38);
     shop->Icons.push_back(mesh::discIcon(i));
   }
+  drawLast(marker);  // over the skins: inside its tile, the ring would hide under the disc's picture
   purchaseFeedback(w, s, {sky::Ref<sky::GameObject>(&grid)}, "QuestionMark", false);
   auto* worn = s.addComponent<WornItemLook>();
   worn->grids.push_back({&grid, "SelectedDisc", "Skin_"});
