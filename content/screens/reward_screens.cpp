@@ -157,10 +157,12 @@ void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto* tour = s.addComponent<CharUnlockTour>();
   tour->barFill = fill;
   tour->barPercent = kit::text(w, s, "Percent", "0 %", {0.5f, 0.5f}, {0, -180}, {400, 90}, 64);
-  // The claim is the way on while it waits: green, as every way on.
-  tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGreen, "icon_gift");
-  tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGreen, "icon_next");
-  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 290}, {560, 140}, kit::kGrey, "icon_home");
+  // The way on (the claim, green as every way on, while it waits) beside the way to the menu, in one
+  // row low on the screen. The places are fixed: MENU shows from the start and must not move under
+  // a finger when the way on appears beside it.
+  tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {-215, 290}, {540, 140}, kit::kGreen, "icon_gift");
+  tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {-215, 290}, {540, 140}, kit::kGreen, "icon_next");
+  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {285, 290}, {400, 140}, kit::kGrey, "icon_home");
   // A full bar no longer asks for wins: the hint says the reward waits while CLAIM shows.
   for (const bool whileHidden : {true, false}) {
     auto* follow = s.addComponent<ShowWith>();
