@@ -8,6 +8,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/kits.h"
+
 namespace sky {
 
 std::optional<int> indexAfter(std::string_view name, std::string_view prefix) {
@@ -147,27 +149,11 @@ float sdDigit(vec2 p, int digit, vec2 a, vec2 b, float thick) {
   return d;
 }
 
-// --- palettes
-const uint32_t kTeamMain[30] = {0xd62828, 0x1d4ed8, 0x15803d, 0xf59e0b, 0x7c3aed, 0x0891b2, 0xdb2777, 0x111827,
-                                0xea580c, 0x2563eb, 0x65a30d, 0xbe123c, 0x0f766e, 0xfacc15, 0x4338ca, 0x9f1239,
-                                0x059669, 0xf97316, 0x0369a1, 0xa21caf, 0x16a34a, 0xdc2626, 0x1e3a8a, 0xca8a04,
-                                0x7e22ce, 0x0e7490, 0xe11d48, 0x374151, 0x84cc16, 0xf43f5e};
-const uint32_t kTeamSecond[30] = {0xffffff, 0xfacc15, 0xffffff, 0x111827, 0xfde68a, 0xffffff, 0xffffff, 0xef4444,
-                                  0x1f2937, 0xffffff, 0x14532d, 0xfde047, 0xfef3c7, 0x1e3a8a, 0xf0abfc, 0xfbbf24,
-                                  0x111827, 0xffffff, 0x7dd3fc, 0xffffff, 0xfef08a, 0x0f172a, 0xf87171, 0x1c1917,
-                                  0xffffff, 0xfde68a, 0x0c0a09, 0xfacc15, 0x1a2e05, 0xffffff};
-
 }  // namespace
 
-JerseyLook jerseyLook(bool opponent, int index) {
-  const int i = ((index % 30) + 30) % 30;
-  if (!opponent) return {vec3(hex(kTeamMain[i])), vec3(hex(kTeamSecond[i])), i % 7};
-  // Opponents: hues spread by the golden ratio from a different start, patterns in another order.
-  const float h = 0.58f + i * 0.618034f;
-  const vec3 main = hsv(h, 0.55f + 0.4f * hash01(i * 7 + 1), 0.45f + 0.45f * hash01(i * 7 + 2));
-  const int kind = i % 3;
-  const vec3 second = kind == 0 ? vec3(0.96f) : kind == 1 ? vec3(0.07f) : hsv(h + 0.5f, 0.8f, 0.95f);
-  return {main, second, (i * 3 + 2) % 7};
+JerseyLook jerseyLook(bool opponent, int index, bool away) {
+  const kits::Kit k = opponent ? kits::opponent(index, away) : kits::team(index);
+  return {k.main, k.second, k.pattern};
 }
 
 namespace {
@@ -423,13 +409,15 @@ void iconGlyph(Painter& p, std::string_view name) {
 }  // namespace
 
 int spriteBorder(std::string_view name) {
-  if (name == "panel" || name == "panel_dark" || name == "button" || name == "tab_selected" || name == "tab_unselected")
+  if (name == "panel" || name == "panel_dark" || name == "button" || name == "tab_selected" || name == "tab_unselected" ||
+      name == "frame")
     return 22;
   return 0;
 }
 
 std::optional<Pixels> paintTexture(std::string_view name) {
   if (auto i = indexAfter(name, "jersey_team_")) return jerseyTexture(jerseyLook(false, *i), *i + 1);
+  if (auto i = indexAfter(name, kits::kAwayPrefix)) return jerseyTexture(jerseyLook(true, *i, true), (*i * 7) % 99 + 1);
   if (auto i = indexAfter(name, "jersey_opponent_")) return jerseyTexture(jerseyLook(true, *i), (*i * 7) % 99 + 1);
   if (auto i = indexAfter(name, "disc_skin_")) {
     Painter p(128, 128);
@@ -607,6 +595,7 @@ std::optional<Pixels> paintSprite(std::string_view name) {
       p.fill([=](vec2 q) { return sdBox(q, {0.5f, 0.47f}, vec2(0.47f, 0.44f), r); },
              [](vec2 q) { return shade(vec4(1.0f), q, 0.05f, 0.9f, 0.1f); });
     }
+    if (name == "frame") p.fill([=](vec2 q) { return std::abs(sdBox(q, {0.5f, 0.5f}, vec2(0.44f), r)) - 0.05f; }, vec4(1.0f));
     if (name == "tab_selected") roundPanel(p, vec4(1.0f), r, 0.02f);
     if (name == "tab_unselected") roundPanel(p, vec4(0.55f, 0.6f, 0.68f, 1), r, 0.02f);
     return p.done();

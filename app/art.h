@@ -37,6 +37,6 @@ struct JerseyLook {
   glm::vec3 main, second;
   int pattern;
 };
-JerseyLook jerseyLook(bool opponent, int index);
+JerseyLook jerseyLook(bool opponent, int index, bool away = false);  // from content/kits.h
 
 }  // namespace sky

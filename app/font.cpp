@@ -43,8 +43,15 @@ uint32_t nextCodepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+std::string gameFontFile(const std::string& assetsDir, bool bold) {
+  return assetsDir + (bold ? "/fonts/LeagueSpartan-ExtraBold.otf" : "/fonts/LeagueSpartan-SemiBold.otf");
+}
+
 namespace {
 constexpr float kBakeSize = 52.0f;  // pixels; mipmaps carry it down to small sizes
+// Every face is drawn with its capital H this share of the font size tall: DejaVu Sans's, which the
+// screens were laid out with, so a size reads the same (and is no wider) in the game's face.
+constexpr float kCapHeight = 0.626f;
 struct Range {
   int first, count;
 };
@@ -53,28 +60,62 @@ constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 8}, {0x2
 }  // namespace
 
 struct Font::Impl {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info;
-  std::map<uint32_t, stbtt_packedchar> glyphs;
-  float scale = 1;  // font units to baked pixels
+  struct Face {
+    std::vector<unsigned char> data;  // kept at its exact size for kerning all game long
+    stbtt_fontinfo info;
+    float bakeSize = 0;  // the pixel height baked: kBakeSize with the capitals at kCapHeight
+    float scale = 1;     // font units to baked pixels
+  };
+  Face faces[2];  // the face asked for, then the one its missing glyphs come from
+  int faceCount = 0;
+  struct Glyph {
+    stbtt_packedchar packed;
+    int face;
+  };
+  std::map<uint32_t, Glyph> glyphs;
 };
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
-  files::FileRead read = files::readRegular(path, 64 << 20);
-  if (!read.ok) {
-    *error = "cannot read the font " + read.error;
-    return nullptr;
-  }
+
+std::unique_ptr<Font> Font::load(const std::string& path, std::string* error, const std::string& fallback) {
+  const auto readFace = [](const std::string& file, Impl::Face& face, std::string* why) {
+    files::FileRead read = files::readRegular(file, 64 << 20);
+    if (!read.ok) {
+      *why = "cannot read the font " + read.error;
+      return false;
+    }
+    face.data.assign(read.bytes.begin(), read.bytes.end());
+    // A file that is no font has no offset (and stb_truetype must not be handed -1).
+    const int offset = face.data.size() < 64 ? -1 : stbtt_GetFontOffsetForIndex(face.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face.info, face.data.data(), offset)) {
+      *why = "not a usable TrueType font: " + file;
+      return false;
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const float perPixel = stbtt_ScaleForPixelHeight(&face.info, 1.0f);
+    face.bakeSize = stbtt_GetCodepointBox(&face.info, 'H', &x0, &y0, &x1, &y1) && y1 > 0
+                        ? kBakeSize * kCapHeight / (static_cast<float>(y1) * perPixel)
+                        : kBakeSize;
+    face.scale = stbtt_ScaleForPixelHeight(&face.info, face.bakeSize);
+    return true;
+  };
   auto impl = std::make_unique<Impl>();
-  // Kept at its exact size for kerning all game long.
-  impl->data.assign(read.bytes.begin(), read.bytes.end());
-  if (impl->data.size() < 64 ||
-      !stbtt_InitFont(&impl->info, impl->data.data(), stbtt_GetFontOffsetForIndex(impl->data.data(), 0))) {
-    *error = "not a usable TrueType font: " + path;
-    return nullptr;
+  if (!readFace(path, impl->faces[0], error)) return nullptr;
+  impl->faceCount = 1;
+  if (!fallback.empty()) {
+    if (!readFace(fallback, impl->faces[1], error)) return nullptr;
+    impl->faceCount = 2;
   }
+  // Each codepoint from the first face that has it.
+  std::vector<int> wanted[2];
+  for (const Range& r : kRanges)
+    for (int cp = r.first; cp < r.first + r.count; ++cp)
+      for (int f = 0; f < impl->faceCount; ++f)
+        if (stbtt_FindGlyphIndex(&impl->faces[f].info, cp)) {
+          wanted[f].push_back(cp);
+          break;
+        }
   std::unique_ptr<Font> f(new Font());
   // The smallest atlas of 1024 columns that holds every glyph: rows are added until it packs.
   f->atlasW_ = 1024;
@@ -84,14 +125,17 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
     stbtt_pack_context pc;
     stbtt_PackBegin(&pc, f->atlas_.data(), f->atlasW_, f->atlasH_, 0, 2, nullptr);
     bool packed = true;
-    for (const Range& r : kRanges) {
-      std::vector<stbtt_packedchar> chars(r.count);
-      if (!stbtt_PackFontRange(&pc, impl->data.data(), 0, kBakeSize, r.first, r.count, chars.data())) {
-        packed = false;
-        break;
-      }
-      for (int k = 0; k < r.count; ++k)
-        if (stbtt_FindGlyphIndex(&impl->info, r.first + k)) impl->glyphs[r.first + k] = chars[k];
+    for (int face = 0; face < impl->faceCount && packed; ++face) {
+      if (wanted[face].empty()) continue;
+      std::vector<stbtt_packedchar> chars(wanted[face].size());
+      stbtt_pack_range range{};
+      range.font_size = impl->faces[face].bakeSize;
+      range.array_of_unicode_codepoints = wanted[face].data();
+      range.num_chars = static_cast<int>(wanted[face].size());
+      range.chardata_for_range = chars.data();
+      packed = stbtt_PackFontRanges(&pc, impl->faces[face].data.data(), 0, &range, 1) != 0;
+      for (size_t k = 0; k < chars.size(); ++k)
+        impl->glyphs[static_cast<uint32_t>(wanted[face][k])] = {chars[k], face};
     }
     stbtt_PackEnd(&pc);
     if (packed) break;
@@ -100,12 +144,12 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
     *error = "the glyphs of " + path + " do not fit a 1024 x 2048 atlas";
     return nullptr;
   }
-  impl->scale = stbtt_ScaleForPixelHeight(&impl->info, kBakeSize);
+  const Impl::Face& main = impl->faces[0];
   int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(&impl->info, &asc, &desc, &gap);
-  f->ascent_ = asc * impl->scale / kBakeSize;
-  f->descent_ = desc * impl->scale / kBakeSize;
-  f->lineGap_ = gap * impl->scale / kBakeSize;
+  stbtt_GetFontVMetrics(&main.info, &asc, &desc, &gap);
+  f->ascent_ = asc * main.scale / kBakeSize;
+  f->descent_ = desc * main.scale / kBakeSize;
+  f->lineGap_ = gap * main.scale / kBakeSize;
   f->impl_ = std::move(impl);
   return f;
 }
@@ -114,6 +158,7 @@ float Font::layoutLine(std::string_view s, float size, std::vector<Quad>* out) c
   const float k = size / kBakeSize;
   float pen = 0;
   uint32_t prev = 0;
+  int prevFace = -1;
   for (size_t i = 0; i < s.size();) {
     uint32_t cp = nextCodepoint(s, i);
     if (cp == '\n' || cp == '\r') continue;
@@ -123,13 +168,19 @@ float Font::layoutLine(std::string_view s, float size, std::vector<Quad>* out) c
       it = impl_->glyphs.find(cp);
       if (it == impl_->glyphs.end()) continue;
     }
-    if (prev) pen += stbtt_GetCodepointKernAdvance(&impl_->info, prev, cp) * impl_->scale * k;
-    const stbtt_packedchar& g = it->second;
+    const Impl::Glyph& glyph = it->second;
+    // Kerning within one face only.
+    if (prev && glyph.face == prevFace) {
+      const Impl::Face& face = impl_->faces[glyph.face];
+      pen += stbtt_GetCodepointKernAdvance(&face.info, prev, cp) * face.scale * k;
+    }
+    const stbtt_packedchar& g = glyph.packed;
     if (out && g.x1 > g.x0)
       out->push_back({pen + g.xoff * k, g.yoff * k, pen + g.xoff2 * k, g.yoff2 * k, g.x0 / float(atlasW_),
                       g.y0 / float(atlasH_), g.x1 / float(atlasW_), g.y1 / float(atlasH_)});
     pen += g.xadvance * k;
     prev = cp;
+    prevFace = glyph.face;
   }
   return pen;
 }

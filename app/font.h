@@ -1,4 +1,6 @@
-// Text with stb_truetype: the DejaVu font from Debian, found at run time and baked into an atlas.
+// Text with stb_truetype: the game's own face (League Spartan, shipped in assets/fonts with its
+// licence), with Debian's DejaVu Sans for the glyphs it lacks (stars, ticks, arrows), baked into
+// one atlas per weight.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +13,14 @@ namespace sky {
 
 // Where the regular and bold DejaVu Sans files are, or empty (with the places looked at in *tried).
 std::string findFontFile(bool bold, std::string* tried = nullptr);
+// The game's face of that weight in the assets folder (it may be missing: check before use).
+std::string gameFontFile(const std::string& assetsDir, bool bold);
 
 class Font {
  public:
-  // Null (with a message) when the file cannot be read or is not a font.
-  static std::unique_ptr<Font> load(const std::string& path, std::string* error);
+  // Null (with a message) when a file cannot be read or is not a font. Codepoints `path` lacks are
+  // taken from `fallback` when one is given.
+  static std::unique_ptr<Font> load(const std::string& path, std::string* error, const std::string& fallback = "");
   ~Font();
 
   // One glyph placed for a font size: the box relative to the pen on the baseline (y down) and its
@@ -24,7 +29,7 @@ class Font {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
   };
-  // Lays out one line at the pen (0, 0); returns the advance width. Codepoints the font lacks draw as '?'.
+  // Lays out one line at the pen (0, 0); returns the advance width. Codepoints neither face has draw as '?'.
   float layoutLine(std::string_view utf8, float size, std::vector<Quad>* out) const;
   float ascent(float size) const { return ascent_ * size; }
   float descent(float size) const { return descent_ * size; }  // negative

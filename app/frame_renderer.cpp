@@ -8,7 +8,9 @@
 
 namespace sky {
 
-bool FrameRenderer::init(std::string* error) { return scene_.init(error) && ui_.init(error); }
+bool FrameRenderer::init(std::string* error, const std::string& assetsDir) {
+  return scene_.init(error) && ui_.init(error, assetsDir);
+}
 
 void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, const Button* pressed,
                          const Toasts& toasts, const AdvertOverlay& adverts) {

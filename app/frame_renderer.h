@@ -16,7 +16,7 @@ class World;
 
 class FrameRenderer {
  public:
-  bool init(std::string* error);
+  bool init(std::string* error, const std::string& assetsDir = "");  // the game font is in assetsDir/fonts
   void draw(const World& world, glm::ivec2 drawable, double time, const Button* pressed, const Toasts& toasts,
             const AdvertOverlay& adverts);
   const SceneRenderer& scene() const { return scene_; }

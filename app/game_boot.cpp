@@ -34,6 +34,7 @@ bool bootGame(Game& game, const Options& options, std::string* error) {
 
   GameSettings settings;
   settings.assetsDir = assets.dir;
+  game.assetsDir = assets.dir.string();
   settings.dataDir = dataDir;
   settings.services = options.services;
   settings.probeUrl = options.probeUrl;

@@ -22,6 +22,7 @@ struct Game {
   // Declared before the engine so that it is destroyed after it.
   std::unique_ptr<services::PluginHost> services;
   std::unique_ptr<Engine> engine;
+  std::string assetsDir;  // the folder found by bootGame
   Game();
   ~Game();
 };

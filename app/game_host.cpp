@@ -11,7 +11,7 @@ namespace sky {
 GameHost::GameHost(Engine& engine, HostHooks hooks, bool fixedFrames)
     : engine_(engine), hooks_(std::move(hooks)), fixedFrames_(fixedFrames), router_(engine) {}
 
-bool GameHost::init(std::string* error) { return renderer_.init(error); }
+bool GameHost::init(std::string* error, const std::string& assetsDir) { return renderer_.init(error, assetsDir); }
 
 void GameHost::poll(const std::vector<HostEvent>& events) {
   for (const HostEvent& e : events) handle(e);

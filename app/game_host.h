@@ -62,8 +62,8 @@ class GameHost {
   // hold the clock (screenshots, benchmarks and counted frames must get their frames).
   GameHost(Engine& engine, HostHooks hooks, bool fixedFrames);
 
-  // Compiles the shaders and bakes the fonts; false with a message.
-  bool init(std::string* error);
+  // Compiles the shaders and bakes the fonts (the game's face from assetsDir/fonts); false with a message.
+  bool init(std::string* error, const std::string& assetsDir = "");
 
   void poll(const std::vector<HostEvent>& events);
   void handle(const HostEvent& e);

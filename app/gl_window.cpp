@@ -8,11 +8,13 @@
 
 namespace sky {
 
-std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool fullscreen, std::string* error) {
+std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool fullscreen, int samples, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = str("cannot start SDL video: ", SDL_GetError());
     return nullptr;
   }
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -21,11 +23,20 @@ std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool fullscreen,
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w = SDL_CreateWindow("Skydisc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!w && samples > 0) {
+    log::error(str("no multisampled frame of ", samples, " samples (", SDL_GetError(), "): drawing without"));
+    return open(width, height, fullscreen, 0, error);
+  }
   if (!w) {
     *error = str("cannot open the window: ", SDL_GetError());
     return nullptr;
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx && samples > 0) {
+    log::error(str("no multisampled context of ", samples, " samples (", SDL_GetError(), "): drawing without"));
+    SDL_DestroyWindow(w);
+    return open(width, height, fullscreen, 0, error);
+  }
   if (!ctx) {
     *error = str("no OpenGL 3.3 context: ", SDL_GetError());
     SDL_DestroyWindow(w);
@@ -34,6 +45,9 @@ std::unique_ptr<GlWindow> GlWindow::open(int width, int height, bool fullscreen,
   std::unique_ptr<GlWindow> out(new GlWindow());
   out->window_ = w;
   out->context_ = ctx;
+  int got = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
+  out->samples_ = samples > 0 ? got : 0;
   SDL_SetWindowMinimumSize(w, 90, 160);
   return out;
 }

@@ -13,8 +13,10 @@ namespace sky {
 
 class GlWindow {
  public:
-  // Null with a message when SDL video or a GL 3.3 context cannot be had.
-  static std::unique_ptr<GlWindow> open(int width, int height, bool fullscreen, std::string* error);
+  // Null with a message when SDL video or a GL 3.3 context cannot be had. `samples` asks for a
+  // multisampled frame (0: none); a driver that has none opens the window without, and says so.
+  static std::unique_ptr<GlWindow> open(int width, int height, bool fullscreen, int samples, std::string* error);
+  int samples() const { return samples_; }  // what the frame got
   ~GlWindow();
 
   SDL_Window* sdl() const { return window_; }
@@ -37,6 +39,7 @@ class GlWindow {
   void* context_ = nullptr;
   void* fences_[kFramesInFlight] = {};  // GLsync of the frames in flight, oldest at next_
   int next_ = 0;
+  int samples_ = 0;
 };
 
 // Writes RGBA pixels (rows from the top) as a PNG; false with a log line on failure.

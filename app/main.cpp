@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
+  window.samples = options.msaa;
+  window.assetsDir = game.assetsDir;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
   window.benchFrames = options.benchFrames;

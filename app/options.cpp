@@ -120,6 +120,13 @@ const std::vector<Flag>& flags() {
          return std::string();
        }},
       toggle("--fullscreen", "start in full screen (F11 switches)", &Options::fullscreen),
+      {"--msaa", "N", "multisample anti-aliasing: 0 (off), 2, 4 or 8 samples (default 4; the browser page's ?msaa=N)",
+       [](Options& o, const std::string& v) {
+         int n = -1;
+         if (!parseNumber(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) return bad("--msaa", v, "0, 2, 4 or 8");
+         o.msaa = n;
+         return std::string();
+       }},
       {"--services", "default|local|offline",
        "where the time service and connectivity probe live: the settings, an in-process local service, or none",
        [](Options& o, const std::string& v) {

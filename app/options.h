@@ -27,6 +27,7 @@ struct Options {
   int benchFrames = 0;            // measure frame times over N frames and exit
   int width = 540, height = 960;
   bool fullscreen = false;
+  int msaa = 4;  // samples of the multisample anti-aliasing (0: off)
 
   // Storage.
   std::string dataDir;  // default: $XDG_DATA_HOME/skydisc

@@ -172,7 +172,8 @@ void main() {
     float sx = vLocal.x / 0.7;
     float cell = floor(sx);
     float h = hash(vec2(cell, floor(vWorld.y * 1.3)));
-    vec3 shirt = hsv(h, 0.7, 0.9);
+    // Shirts in softer colours, a third of them in the home side's white: a crowd, not confetti.
+    vec3 shirt = h < 0.33 ? vec3(0.92) : hsv(h * 1.7, 0.5, 0.78);
     float fx = fract(sx) - 0.5;
     float riser = step(0.5, abs(vLocalNormal.z));
     float top = step(0.5, vLocalNormal.y);
@@ -184,9 +185,13 @@ void main() {
     c = mix(c, vec3(0.9, 0.72, 0.58), head);
     c = mix(c, mix(shirt, vec3(0.2), 0.6), step(abs(fx), 0.36) * top * (0.5 + 0.5 * h));
     c *= (h > 0.93) ? 0.4 : 1.0;  // an empty seat now and then
-    // Far away the seats are smaller than a pixel: blend to the crowd's average colour, not noise.
-    float detail = clamp(1.6 - fwidth(sx) * 2.5, 0.0, 1.0);
-    c = mix(vec3(0.6, 0.52, 0.5), c, detail);
+    // A seat under about five pixels can only flicker: from there the stand shows the crowd as
+    // patches of a few seats each (what a far crowd looks like), fully by two and a half pixels.
+    float cellPx = 1.0 / max(max(fwidth(sx), fwidth(vWorld.y * 1.3)), 1e-4);
+    float detail = clamp((cellPx - 2.5) / 2.5, 0.0, 1.0);
+    float patch = hash(vec2(floor(sx / 5.0), floor(vWorld.y * 1.3)));
+    vec3 far = mix(vec3(0.72, 0.64, 0.6), patch < 0.33 ? vec3(0.9) : hsv(patch * 1.7, 0.45, 0.75), 0.55);
+    c = mix(far, c, detail);
   }
   frag = vec4(fog(light(c)), 1.0);
 #elif MODE == 4

@@ -40,9 +40,9 @@ int runTour(const Options& given) {
     std::string error;
     if (!bootGame(game, options, &error)) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
-    } else if (std::unique_ptr<GlWindow> window = GlWindow::open(options.width, options.height, false, &error); !window) {
+    } else if (std::unique_ptr<GlWindow> window = GlWindow::open(options.width, options.height, false, options.msaa, &error); !window) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
-    } else if (FrameRenderer renderer; !renderer.init(&error)) {
+    } else if (FrameRenderer renderer; !renderer.init(&error, game.assetsDir)) {
       std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     } else {
       Engine& engine = *game.engine;

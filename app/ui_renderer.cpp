@@ -14,6 +14,7 @@
 #include "app/font.h"
 #include "app/gl_util.h"
 #include "engine/core/world.h"
+#include "engine/render/render.h"
 #include "engine/log/log.h"
 
 namespace sky {
@@ -233,7 +234,7 @@ UiRenderer::~UiRenderer() {
 
 int UiRenderer::drawCalls() const { return impl_->calls; }
 
-bool UiRenderer::init(std::string* error) {
+bool UiRenderer::init(std::string* error, const std::string& assetsDir) {
   Impl& m = *impl_;
   std::string tried;
   const std::string regular = findFontFile(false, &tried), boldPath = findFontFile(true, &tried);
@@ -241,10 +242,19 @@ bool UiRenderer::init(std::string* error) {
     *error = "the DejaVu Sans font is missing (install Debian's fonts-dejavu-core); looked for " + tried;
     return false;
   }
+  // The game's face with DejaVu behind it; DejaVu alone when the game's face cannot be had.
+  const auto load = [&](bool bold, const std::string& dejavu, std::string* why) {
+    if (!assetsDir.empty()) {
+      std::string gameError;
+      if (auto f = Font::load(gameFontFile(assetsDir, bold), &gameError, dejavu)) return f;
+      log::error(gameError + "; the text is drawn in DejaVu Sans");
+    }
+    return Font::load(dejavu, why);
+  };
   // The two faces bake at the same time.
   std::string boldError;
-  auto boldLoad = std::async(std::launch::async, [&] { return Font::load(boldPath, &boldError); });
-  m.font = Font::load(regular, error);
+  auto boldLoad = std::async(std::launch::async, [&] { return load(true, boldPath, &boldError); });
+  m.font = load(false, regular, error);
   m.bold = boldLoad.get();
   if (!m.font) return false;
   if (!m.bold) {
@@ -468,10 +478,26 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
     }
     if (const Text* t = go->getComponent<Text>(); t && t->enabled()) {
       const float scale = std::abs(ui.scaleOf(*go).y);
-      text(t->text, r, t->fontSize * (scale > 0 ? scale : 1.0f), greyed(t->color), t->align, t->bold, degrees);
+      const float size = t->fontSize * (scale > 0 ? scale : 1.0f);
+      const glm::vec4 colour = greyed(t->color);
+      if (const TextOutline* o = go->getComponent<TextOutline>(); o && o->enabled()) {
+        // The shadow, then the outline as the letters stamped in eight directions, then the letters.
+        const glm::vec4 dark{glm::vec3(o->color), o->color.a * colour.a};
+        const auto at = [&](glm::vec2 d, glm::vec4 c) { text(t->text, {r.min + d, r.max + d}, size, c, t->align, t->bold, degrees); };
+        if (o->shadow > 0) at({0.0f, -o->shadow * size}, dark * glm::vec4(1, 1, 1, 0.6f));
+        const float w = o->width * size;
+        for (int k = 0; k < 8; ++k) {
+          const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
+          at({w * std::cos(a), w * std::sin(a)}, dark);
+        }
+      }
+      text(t->text, r, size, colour, t->align, t->bold, degrees);
     }
   }
   m.setClip(std::nullopt);  // the front end's own overlays are not clipped
+  for (const ScreenSprites* s : world.findObjectsOfType<ScreenSprites>())
+    for (const ScreenSprites::Sprite& p : s->sprites)
+      sprite(p.name, {p.centre - p.size * 0.5f, p.centre + p.size * 0.5f}, glm::vec4(1.0f));
 }
 
 }  // namespace sky

@@ -20,8 +20,10 @@ class UiRenderer {
  public:
   UiRenderer();
   ~UiRenderer();
-  // Loads the fonts and compiles the shader; false with a message (a missing font names the files looked for).
-  bool init(std::string* error);
+  // Loads the fonts (the game's face from assetsDir/fonts, DejaVu for what it lacks, DejaVu alone
+  // when assetsDir is empty or its face cannot be read) and compiles the shader; false with a
+  // message (a missing DejaVu names the files looked for).
+  bool init(std::string* error, const std::string& assetsDir = "");
 
   // The screens' leading full-screen plain layers (a dimming or tinting rectangle straight over
   // the 3D scene) composed into one premultiplied colour, to be folded into the scene's shading

@@ -91,8 +91,8 @@ class RunModes {
     const FrameStats s = frameStats(millis_);
     const glm::ivec2 d = window.drawableSize();
     const SceneRenderer& scene = host.renderer().scene();
-    std::printf("%d frames at %dx%d: median %.2f ms, p99 %.2f ms, %.1f fps; %d objects, %d draw calls; peak memory %.0f MB\n",
-                o_.benchFrames, d.x, d.y, s.median, s.p99, s.fps, scene.drawnObjects(), scene.drawCalls(),
+    std::printf("%d frames at %dx%d, %d samples: median %.2f ms, p99 %.2f ms, %.1f fps; %d objects, %d draw calls; peak memory %.0f MB\n",
+                o_.benchFrames, d.x, d.y, window.samples(), s.median, s.p99, s.fps, scene.drawnObjects(), scene.drawCalls(),
                 peakMegabytes());
     std::fflush(stdout);
     return 0;
@@ -139,10 +139,10 @@ int runWindow(Engine& engine, const WindowOptions& o) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is handled as the mouse
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   std::string error;
-  std::unique_ptr<GlWindow> window = GlWindow::open(o.width, o.height, o.fullscreen, &error);
+  std::unique_ptr<GlWindow> window = GlWindow::open(o.width, o.height, o.fullscreen, o.samples, &error);
   RunModes modes(o);
   GameHost host(engine, hooksOf(o), modes.fixedFrames());
-  if (!window || !host.init(&error)) {
+  if (!window || !host.init(&error, o.assetsDir)) {
     std::fprintf(stderr, "skydisc: %s\n", error.c_str());
     return 2;
   }

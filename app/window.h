@@ -18,6 +18,8 @@ class GlWindow;
 struct WindowOptions {
   int width = 540, height = 960;
   bool fullscreen = false;
+  int samples = 4;  // multisample anti-aliasing (0: off)
+  std::string assetsDir;  // where the game font is
   bool autoplay = false;  // a demo: perFrame drives the game (the bot)
   // Called before every engine step (the bot feeds the pointer here).
   std::function<void(Engine&)> perFrame;

@@ -1,5 +1,5 @@
-// Labels that follow the stored progress: a balance (its number in the game's one notation, the
-// icon stands beside it), the name of the league now played, and a marker over the selected entry
+// Labels that follow the stored progress: a balance (its number written in full, the icon stands
+// beside it), the name of the league now played, and a marker over the selected entry
 // of a list.
 #pragma once
 
@@ -9,12 +9,24 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/ui/ui.h"
+#include "progress/amount_text.h"
 
 class BalanceLabel : public sky::Behaviour {
  public:
   std::string key;  // the preference holding the balance
+  std::string (*format)(long long) = amountText;
   sky::Text* text = nullptr;
+  // A change counts up (or down) over countSeconds after countDelay, as the coins of a grant
+  // arrive; 0 writes the new balance at once. Opening the screen shows the balance as it is.
+  float countSeconds = 0;
+  float countDelay = 0;
+  void onEnable() override;
   void update() override;
+
+ private:
+  bool known_ = false;
+  long long shown_ = 0, from_ = 0, to_ = 0;
+  double since_ = 0;
 };
 
 class LeagueNameLabel : public sky::Behaviour {
@@ -26,6 +38,7 @@ class LeagueNameLabel : public sky::Behaviour {
 class SelectedMarker : public sky::Behaviour {
  public:
   std::string key;                 // the preference holding the selected index
+  int (*index)() = nullptr;        // or where the index is read, when set
   sky::Ref<sky::GameObject> list;  // entry k is child k
   sky::Ref<sky::GameObject> marker;
   void update() override;

@@ -4,7 +4,7 @@
 
 namespace {
 const sky::UIRect* shownRect(const sky::Ref<sky::GameObject>& m) {
-  return m && m->activeSelf() ? m->getComponent<sky::UIRect>() : nullptr;
+  return m && m->activeInHierarchy() ? m->getComponent<sky::UIRect>() : nullptr;
 }
 }  // namespace
 

@@ -10,7 +10,9 @@
 
 class CentredRow : public sky::Behaviour {
  public:
-  std::vector<sky::Ref<sky::GameObject>> members;  // left to right, siblings under one parent
+  // Left to right, under parents that fill the same rectangle; a member shows when it and its
+  // parents are active.
+  std::vector<sky::Ref<sky::GameObject>> members;
   float gap = 30;
   void onEnable() override { update(); }
   void update() override;

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "content/coin_flight.h"
+#include "content/held_disc_look.h"
 #include "content/humanoid.h"
+#include "content/kits.h"
 #include "content/level_templates.h"
 #include "content/navigation.h"
 #include "content/screen_kit.h"
@@ -27,6 +30,7 @@
 #include "progress/score_board_page.h"
 #include "base/sfx_sounds.h"
 #include "progress/sound_manager.h"
+#include "services/toast_pop_up.h"
 
 
 namespace {
@@ -139,6 +143,7 @@ DiscScript& buildDisc(sky::World& w, const Tuning& t) {
   auto& skin = meshObject(w, "DiscSkin", mesh::kDisc, {0, 0, 0}, vec3(0.5f), &disc.transform());
   skin.getComponent<sky::MeshRenderer>()->material.texture = mesh::discSkin(0);
   auto* ds = disc.addComponent<DiscScript>();
+  disc.addComponent<HeldDiscLook>()->picture = &skin;
   for (int i = 0; i < 3; ++i) {
     auto& fire = meshObject(w, sky::str("Fire_", i), mesh::kFlame, {0.0f, 0.0f, -0.25f - 0.3f * static_cast<float>(i)},
                             vec3(0.5f - 0.1f * static_cast<float>(i)), &disc.transform());
@@ -246,6 +251,8 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   sky::GameObject& penaltyLost = buildPenaltyScreen(w, canvas, false);
   auto& chests = kit::screen(w, canvas, "ChestBoxesParent", false, {0.05f, 0.05f, 0.1f, 0.9f});
   sky::Text* money2 = kit::wallet(w, gameWon, "moneyText2", kit::kCashIcon);
+  // Over every screen: the coins of a grant fly to the wallet.
+  w.createObject("CoinFlight").addComponent<CoinFlight>()->sprite = kit::kCashIcon;
   // Settings and the roster draw over everything else.
   menuScreens.characters->transform().setParent(&canvas.transform(), false);
   menuScreens.settings->transform().setParent(&canvas.transform(), false);
@@ -258,6 +265,9 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   gm->GameWonUI = &gameWon;
   gm->GameOverUI = &gameLost;
   gm->GameUI = hud.root;
+  gmObj.addComponent<AwayKit>();
+  // In play a toast stands under the score bar and meters, not over them.
+  if (auto* toast = w.findObjectOfType<ToastPopUp>()) toast->below = hud.root;
   gm->PenalityWonUI = &penaltyWon;
   gm->PenalityLostUI = &penaltyLost;
   gm->HelpNew = hud.help;

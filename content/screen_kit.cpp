@@ -1,7 +1,10 @@
 #include "content/screen_kit.h"
 
+#include "content/afford_look.h"
+
 #include "engine/core/world.h"
 #include "engine/render/meshes.h"
+#include "engine/render/render.h"
 
 namespace kit {
 
@@ -49,6 +52,18 @@ sky::Text* text(sky::World& w, sky::GameObject& parent, const std::string& name,
   return t;
 }
 
+sky::Text* outlined(sky::Text* t) {
+  if (t && !t->gameObject().getComponent<sky::TextOutline>()) t->gameObject().addComponent<sky::TextOutline>();
+  return t;
+}
+
+sky::Text* title(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& value,
+                 glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, glm::vec4 color) {
+  sky::Text* t = text(w, parent, name, value, anchor, at, size, fontSize, color);
+  t->bold = true;
+  return outlined(t);
+}
+
 sky::GameObject& screen(sky::World& w, sky::GameObject& canvas, const std::string& name, bool shown, glm::vec4 backdrop) {
   auto& go = fill(w, canvas, name);
   image(go, sky::meshes::kWhiteSprite, backdrop, /*raycast=*/true);
@@ -77,11 +92,20 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
   return go;
 }
 
-sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon) {
-  auto& box = rect(w, parent, "Wallet", {1.0f, 1.0f}, {-190, -75}, {340, 100});
+void addAffordLook(sky::GameObject& button, sky::Text* price, glm::vec4 colour) {
+  auto* look = button.addComponent<AffordLook>();
+  look->balanceKey = "GAMECASH";
+  look->price = price;
+  look->face = button.getComponent<sky::Image>();
+  look->colour = colour;
+}
+
+sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon,
+                  float width) {
+  auto& box = rect(w, parent, "Wallet", {1.0f, 1.0f}, {-20 - width * 0.5f, -75}, {width, 100});
   image(box, "panel_dark");
   image(rect(w, box, "Icon", {0.0f, 0.5f}, {55, 0}, {70, 70}), icon);
-  sky::Text* t = text(w, box, textName, "0", {0.5f, 0.5f}, {35, 0}, {240, 90}, 54, kGold);
+  sky::Text* t = text(w, box, textName, "0", {0.5f, 0.5f}, {35, 0}, {width - 100, 90}, 54, kGold);
   t->bold = true;
   return t;
 }

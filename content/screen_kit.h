@@ -41,6 +41,12 @@ sky::Image* image(sky::GameObject& go, const std::string& sprite, glm::vec4 colo
 sky::Text* text(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& value,
                 glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, glm::vec4 color = kWhite);
 
+// Words over the 3D scene get a dark outline and a drop shadow (sky::TextOutline).
+sky::Text* outlined(sky::Text* t);
+// The one look of every screen's and panel's title: bold, gold (red for a loss), outlined.
+sky::Text* title(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& value,
+                 glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, glm::vec4 color = kGold);
+
 // A screen: full size, with a dimmed or panel backdrop that takes presses (so the field behind
 // does not see them), hidden unless `shown`.
 sky::GameObject& screen(sky::World& w, sky::GameObject& canvas, const std::string& name, bool shown,
@@ -50,8 +56,12 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
                         glm::vec2 anchor, glm::vec2 at, glm::vec2 size, glm::vec4 color = kGreen,
                         const std::string& icon = "");
 
+// Greys a purchase button the match wallet cannot pay for (AffordLook).
+void addAffordLook(sky::GameObject& button, sky::Text* price, glm::vec4 colour);
+
 // A balance in the top right corner: its currency's icon, then the number (its text, returned).
-sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon);
+sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon,
+                  float width = 340);
 // A price or an amount: the currency's icon left of the number.
 sky::Text* amount(sky::World& w, sky::GameObject& parent, const std::string& value, const std::string& icon,
                   glm::vec2 size, float fontSize);

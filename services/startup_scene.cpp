@@ -37,8 +37,17 @@ sky::GameObject& buildToastPopUp(sky::World& world) {
   labelRect->sizeDelta = {-40.0f, -20.0f};
   auto* text = label.addComponent<sky::Text>();
   text->fontSize = 44;
+  auto& icon = world.createObject("Icon", &panel.transform());
+  auto* iconRect = icon.addComponent<sky::UIRect>();
+  iconRect->anchorMin = iconRect->anchorMax = {0.0f, 0.5f};
+  iconRect->sizeDelta = {72.0f, 72.0f};
+  icon.transform().setLocalPosition({70.0f, 0.0f, 0.0f});
+  icon.addComponent<sky::Image>()->raycastTarget = false;
+  icon.setActive(false);
   auto* toast = root.addComponent<ToastPopUp>();
   toast->panel = &panel;
+  toast->icon = &icon;
+  toast->iconWords = {{"Cash", "coin"}};  // the match wallet's coin, as beside its balance
   return root;
 }
 

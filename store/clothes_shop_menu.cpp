@@ -129,5 +129,5 @@ void ClothesShopMenu::selectTab(int tab) {
 }
 
 void ClothesShopMenu::writeAmount() {
-  if (Amount) Amount->text = amountText(engine().prefs().getInt(kCurrency));  // the banknote icon stands beside it
+  if (Amount) Amount->text = shopBalanceText(engine().prefs().getInt(kCurrency));
 }

@@ -12,6 +12,8 @@ Module.skyPage = {
     if (q.has('autoplay')) words.push('--autoplay');
     if (q.get('seed')) words.push('--seed', q.get('seed'));
     words.push('--services', q.get('services') || 'local');
+    // Anti-aliasing costs a phone-class renderer most: off unless the address asks (?msaa=4).
+    words.push('--msaa', q.get('msaa') || '0');
     return words.join('\n');
   },
 

@@ -300,7 +300,9 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_FALSE;
+  // WebGL lets the page ask for anti-aliasing, not for a count: any --msaa above 0 turns it on
+  // (Chromium then takes 4 samples).
+  attrs.antialias = a->options.msaa > 0 ? EM_TRUE : EM_FALSE;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
   if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
@@ -322,7 +324,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
     hooks.perFrame = [bot = a->bot.get()](Engine&) { bot->act(); };
   }
   a->host = std::make_unique<GameHost>(engine, std::move(hooks), false);
-  if (!a->host->init(&error)) {
+  if (!a->host->init(&error, a->game.assetsDir)) {
     log::error(error);
     pageFailed(error.c_str());
     a->host.reset();

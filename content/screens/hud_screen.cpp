@@ -30,10 +30,13 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
     ad.setActive(false);
     h.aiDots.emplace_back(&ad);
   }
+  // What a match takes, there from before the first point.
+  kit::text(w, bar, "FirstTo", "FIRST TO 3", {0.5f, 0.5f}, {0, -55}, {280, 40}, 30, kit::kWhite)->bold = true;
   // Under the score bar, clear of the field: the player's level and the hammer charge on one row,
   // the passes of this point on the next; the team-mates near the camera stay free below.
-  h.levelNumber = kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {-230, -232}, {320, 56}, 42);
+  h.levelNumber = kit::outlined(kit::text(w, hud, "LevelNumberText", "LEVEL 1", {0.5f, 1.0f}, {-230, -232}, {320, 56}, 42));
   h.levelNumber->bold = true;
+  kit::image(h.levelNumber->gameObject(), "panel_dark", {1, 1, 1, 0.7f});  // a dark pill behind the words
   // The pause control at the row's left end (phones have no Escape): two bars on a round face.
   auto& pause = kit::button(w, hud, "PauseBtn", "", {0.5f, 1.0f}, {-440, -250}, {100, 100}, kit::kGrey);
   pause.getComponent<sky::Image>()->sprite = "button_round";
@@ -47,26 +50,32 @@ Hud buildHud(sky::World& w, sky::GameObject& canvas) {
   h.charge->fillAmount = 0;
   kit::text(w, meter, "ChargeLabel", "HAMMER", {0.5f, 0.5f}, {0, 0}, {424, 40}, 30)->bold = true;
 
-  kit::text(w, hud, "PassesLabel", "PASSES", {0.5f, 1.0f}, {-400, -322}, {200, 40}, 28);
-  auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {80, -322}, {720, 24});
+  sky::Text* passes = kit::outlined(kit::text(w, hud, "PassesLabel", "PASSES", {0.5f, 1.0f}, {-400, -326}, {200, 44}, 30));
+  passes->bold = true;
+  kit::image(passes->gameObject(), "panel_dark", {1, 1, 1, 0.7f});
+  auto& progress = kit::rect(w, hud, "ProgressSlider", {0.5f, 1.0f}, {80, -326}, {720, 24});
   kit::image(progress, "panel_dark");
   h.slider = progress.addComponent<sky::Slider>();
   h.slider->interactable = false;
 
-  auto& help = kit::rect(w, hud, "HelpNew", {0.5f, 0.0f}, {0, 330}, {900, 120});
-  kit::text(w, help, "Text", "PRESS, DRAG SIDEWAYS AND LET GO TO PASS", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40);
+  // The hint lies on a dark band over the grass, its words outlined.
+  auto& help = kit::rect(w, hud, "HelpNew", {0.5f, 0.0f}, {0, 330}, {960, 120});
+  kit::image(help, "panel_dark", {1, 1, 1, 0.8f});
+  kit::outlined(kit::text(w, help, "Text", "PRESS, DRAG SIDEWAYS AND LET GO TO PASS", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40))
+      ->bold = true;
   h.help = &help;
   // The praise floats up from the middle of the screen each time, where the thrower stands: its
   // words sit above the field's far end, clear of him and of the aim.
   auto& awesome = kit::rect(w, hud, "AwesomeTextAnim", {0.5f, 0.5f}, {0, 0}, {700, 160});
-  kit::text(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 470}, {700, 160}, 110, kit::kGold)->bold = true;
+  // On a dark banner like the loss callout's: the praise floats over the bright sky.
+  sky::Text* praise = kit::title(w, awesome, "Text", "AWESOME!", {0.5f, 0.5f}, {0, 470}, {760, 170}, 110);
+  kit::image(praise->gameObject(), "panel_dark", {1, 1, 1, 0.8f});
   awesome.setActive(false);
   h.awesome = &awesome;
   // Why the pass was lost, the moment it is.
   auto& loss = kit::rect(w, hud, "LossCallout", {0.5f, 0.5f}, {0, 480}, {620, 170});
   kit::image(loss, "panel_dark", {1, 1, 1, 0.85f});
-  sky::Text* lossText = kit::text(w, loss, "Text", LossCallout::kCaught, {0.5f, 0.5f}, {0, 0}, {600, 150}, 110, kit::kRed);
-  lossText->bold = true;
+  sky::Text* lossText = kit::title(w, loss, "Text", LossCallout::kCaught, {0.5f, 0.5f}, {0, 0}, {600, 150}, 110, kit::kRed);
   loss.setActive(false);
   auto* callout = hud.addComponent<LossCallout>();
   callout->callout = &loss;
@@ -80,11 +89,13 @@ void addMatchHints(sky::World& w) {
     auto* hint = help->addComponent<HelpText>();
     hint->HelpTxt1 = ref(w, "GameUI/HelpNew/Text");
     auto& second = kit::rect(w, *help, "Text2", {0.5f, 0.5f}, {0, 0}, {900, 120});
-    kit::text(w, second, "Text", "LET GO TO THROW", {0.5f, 0.5f}, {0, 0}, {900, 120}, 40, kit::kGold);
+    kit::outlined(kit::text(w, second, "Text", "LET GO TO THROW", {0.5f, 0.5f}, {0, 0}, {900, 120}, 44, kit::kGold))->bold = true;
     second.setActive(false);
     hint->HelpTxt2 = &second;
-    // The hand sweeps on its own line above the words.
-    auto& track = kit::rect(w, *help, "HandTrack", {0.5f, 0.5f}, {0, 110}, {900, 110});
+    // The hand sweeps on its own line above the first words and goes with them once the player
+    // presses (it stops where it is, hidden with them).
+    sky::GameObject* first = child(w, "GameUI/HelpNew/Text");
+    auto& track = kit::rect(w, first ? *first : *help, "HandTrack", {0.5f, 0.5f}, {0, 110}, {900, 110});
     auto& hand = kit::rect(w, track, "HandSymbol", {0.5f, 0.5f}, {0, 0}, {110, 110});
     kit::image(hand, "icon_hand", {1, 1, 1, 0.9f});
     hint->HandSymbol = &hand;

@@ -102,11 +102,13 @@ void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
   auto& tint = kit::rect(w, panel, "trofyTint", {0.5f, 0.5f}, {330, -90}, {260, 260});
   kit::image(tint, "shadow", kit::kGold);
   tint.setActive(false);
-  auto& unlocked = kit::rect(w, screen, "NewTournamentUnlocked", {0.5f, 0.5f}, {0, 150}, {900, 700});
-  kit::image(unlocked, "panel", kit::kWhite, true);
+  // The announcement fills the screen, so that its way on stands in the bottom row with the way to
+  // the menu; its card holds the headline, the league's name and its trophy.
+  auto& unlocked = kit::fill(w, screen, "NewTournamentUnlocked");
+  kit::image(kit::rect(w, unlocked, "Card", {0.5f, 0.5f}, {0, 150}, {900, 560}), "panel", kit::kWhite, true);
   // Room on one line for the longer headline, "CHAMPIONS! DEFEND YOUR TITLE".
-  kit::text(w, unlocked, "Text", "NEW LEAGUE UNLOCKED!", {0.5f, 1.0f}, {0, -80}, {840, 80}, 48, kit::kDeepGold)->bold = true;
-  auto& newTrophies = kit::rect(w, unlocked, "NewTrofy", {0.5f, 0.5f}, {0, 0}, {260, 260});
+  kit::title(w, unlocked, "Text", "NEW LEAGUE UNLOCKED!", {0.5f, 0.5f}, {0, 350}, {840, 80}, 48);
+  auto& newTrophies = kit::rect(w, unlocked, "NewTrofy", {0.5f, 0.5f}, {0, 80}, {260, 260});
   for (int l = 0; l < 8; ++l) {
     auto& t = kit::rect(w, newTrophies, sky::str("Trophy_", l), {0.5f, 0.5f}, {0, 0}, {260, 260});
     kit::image(t, l < 7 ? sky::meshes::trophy(l) : std::string("trophy_locked"));
@@ -119,7 +121,7 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kTournamentScreen, false);
   auto& panel = kit::rect(w, s, "LeaguePanel", {0.5f, 0.5f}, {0, 60}, {900, 720});
   kit::image(panel, "panel", kit::kWhite, true);
-  kit::text(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70, kit::kDeepGold)->bold = true;
+  kit::title(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70);
   auto* d = s.addComponent<TournamentDetails>();
   d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kit::kInk);
   Panel drawn = panelParts(w, panel, 50, -60);

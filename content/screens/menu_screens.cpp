@@ -41,24 +41,27 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
 
   auto& menu = kit::screen(w, canvas, "MainMenuUI", true, {0.05f, 0.1f, 0.25f, 0.45f});
   m.menu = &menu;
-  kit::text(w, menu, "Title", "SKYDISC", {0.5f, 1.0f}, {0, -300}, {1000, 220}, 190, kit::kGold)->bold = true;
+  kit::title(w, menu, "Title", "SKYDISC", {0.5f, 1.0f}, {0, -235}, {1000, 200}, 170);
   m.money = kit::wallet(w, menu, "moneyText", kit::kCashIcon);
-  kit::button(w, menu, "PlayBtn", "PLAY", {0.5f, 0.5f}, {0, 80}, {640, 190}, kit::kGreen, "icon_play");
-  kit::button(w, menu, "PenaltyBtn", "PENALTY", {0.5f, 0.5f}, {0, -120}, {640, 150}, kit::kBlue, "icon_penalty");
-  auto& shot = kit::button(w, menu, "ShotPowerBtn", "SHOT POWER", {0.5f, 0.5f}, {0, -300}, {640, 150}, kit::kGold);
+  // The hero stands in the clear middle of the screen: the other ways to play above him, PLAY
+  // under his feet in thumb reach, above the row of shops.
+  kit::button(w, menu, "PlayBtn", "PLAY", {0.5f, 0.0f}, {0, 420}, {640, 180}, kit::kGreen, "icon_play");
+  kit::button(w, menu, "PenaltyBtn", "PENALTY", {0.5f, 1.0f}, {0, -450}, {640, 130}, kit::kBlue, "icon_penalty");
+  auto& shot = kit::button(w, menu, "ShotPowerBtn", "SHOT POWER", {0.5f, 1.0f}, {0, -615}, {640, 130}, kit::kGold);
   // Its price in cash, with the coin, at the right end; the label moves over to make room.
   if (sky::Transform* label = shot.transform().find("Label")) label->setLocalPosition({-60, 0, 0});
   kit::image(kit::rect(w, shot, "Coin", {1.0f, 0.5f}, {-135, 0}, {56, 56}), kit::kCashIcon);
   m.shotPower = kit::text(w, shot, "ShotPowerText", "50", {1.0f, 0.5f}, {-60, 0}, {100, 100}, 44);
   m.shotPower->bold = true;
-  kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 0.5f}, {0, -480}, {640, 150}, kit::kBlue, "icon_video");
+  kit::addAffordLook(shot, m.shotPower, kit::kGold);
+  kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 1.0f}, {0, -780}, {640, 130}, kit::kBlue, "icon_video");
   // The bottom row stays one row on any width.
   kit::button(w, menu, "CharactersBtn", "", {0.5f, 0.0f}, {-390, 150}, {180, 180}, kit::kBlue, "icon_roster");
   kit::button(w, menu, "SettingsBtn", "", {0.5f, 0.0f}, {390, 150}, {180, 180}, kit::kGrey, "icon_settings");
 
   auto& characters = kit::screen(w, canvas, "CharacterSelection", false, {0.05f, 0.05f, 0.1f, 0.95f});
   m.characters = &characters;
-  kit::text(w, characters, "Title", "CHARACTERS", {0.5f, 1.0f}, {0, -175}, {700, 100}, 86, kit::kGold)->bold = true;
+  kit::title(w, characters, "Title", "CHARACTERS", {0.5f, 1.0f}, {0, -175}, {700, 100}, 86);
   m.money1 = kit::wallet(w, characters, "moneyText1", kit::kCashIcon);
   kit::button(w, characters, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
 
@@ -66,7 +69,7 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   m.settings = &settings;
   auto& panel = kit::rect(w, settings, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 800});
   kit::image(panel, "panel", kit::kWhite, true);
-  kit::text(w, panel, "Title", "SETTINGS", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80, kit::kInk);
+  kit::title(w, panel, "Title", "SETTINGS", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80);
   m.soundBtn = &switchButton(w, panel, "SoundBtn", "SOUND", {0, 110}, "icon_sound_on", "icon_sound_off");
   m.vibrateBtn = &switchButton(w, panel, "VibrateBtn", "VIBRATE", {0, -80}, "icon_vibrate_on", "icon_vibrate_off");
   kit::button(w, panel, "CloseBtn", "CLOSE", {0.5f, 0.0f}, {0, 110}, {500, 130}, kit::kGrey, "icon_close");

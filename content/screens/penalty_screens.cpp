@@ -14,15 +14,14 @@ namespace screens {
 
 sky::GameObject& buildPenaltyScreen(sky::World& w, sky::GameObject& canvas, bool won) {
   auto& s = kit::screen(w, canvas, won ? "PenalityWonUI" : "PenalityLostUI", false);
-  kit::text(w, s, "Title", won ? "GOAL!" : "SAVED!", {0.5f, 0.5f}, {0, 520}, {900, 160}, 120,
-            won ? kit::kGold : kit::kRed)->bold = true;
+  kit::title(w, s, "Title", won ? "GOAL!" : "SAVED!", {0.5f, 0.5f}, {0, 520}, {900, 160}, 120, won ? kit::kGold : kit::kRed);
   if (won) {
+    cashWallet(w, s);
     auto& tap = kit::button(w, s, "TapBtn", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {500, 500}, kit::kWhite);
     kit::image(kit::rect(w, tap, "Chest", {0.5f, 0.5f}, {0, 40}, {360, 300}), "chest_closed");
   }
-  // A goal's way on stands between the chest and the celebrating taker, not over him.
-  kit::button(w, s, "NextBtn", "CONTINUE", {0.5f, 0.5f}, {0, won ? -245.0f : -450.0f}, {620, 150}, kit::kGreen,
-              "icon_next");
+  // The way on at the foot of the screen, in thumb reach as on every result screen.
+  kit::button(w, s, "NextBtn", "CONTINUE", {0.5f, 0.0f}, {0, 150}, {620, 150}, kit::kGreen, "icon_next");
   return s;
 }
 

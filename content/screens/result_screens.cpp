@@ -41,8 +41,8 @@ PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, i
   auto& s = kit::screen(w, canvas, won ? "WonUI" : "LostUI", false);
   // Title, board and stars high up, the buttons low down: the celebrating team-mate stands in the
   // clear band between them (the won point's one button under his feet).
-  kit::text(w, s, "Title", won ? "POINT WON!" : "POINT LOST", {0.5f, 0.5f}, {0, 570}, {900, 150}, 110,
-            won ? kit::kGold : kit::kRed)->bold = true;
+  kit::title(w, s, "Title", won ? "POINT WON!" : "POINT LOST", {0.5f, 0.5f}, {0, 570}, {900, 150}, 110,
+             won ? kit::kGold : kit::kRed);
   auto& board = kit::rect(w, s, "ScoreBoard", {0.5f, 0.5f}, {0, 330}, {700, 260});
   kit::image(board, "panel");
   PointScreen p{&s, nullptr, nullptr};
@@ -63,7 +63,7 @@ PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, i
   page->nextbtn = &kit::button(w, s, "nextbtn", "NEXT POINT", {0.5f, 0.0f}, {0, won ? 150.0f : 320.0f}, {620, 150},
                                kit::kGreen, "icon_next");
   if (won) {
-    auto& cont = kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 150}, {620, 150}, kit::kGold, "icon_next");
+    auto& cont = kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 150}, {620, 150}, kit::kGreen, "icon_next");
     cont.setActive(false);
     page->ContinueBtn = &cont;
   } else {
@@ -78,9 +78,19 @@ PointScreen buildPointScreen(sky::World& w, sky::GameObject& canvas, bool won, i
 
 sky::GameObject& buildMatchScreen(sky::World& w, sky::GameObject& canvas, bool won) {
   auto& s = kit::screen(w, canvas, won ? "GameWonUI" : "GameLostUI", false);
-  kit::text(w, s, "Title", won ? "MATCH WON!" : "MATCH LOST", {0.5f, 0.5f}, {0, 620}, {900, 160}, 120,
-            won ? kit::kGold : kit::kRed)->bold = true;
+  kit::title(w, s, "Title", won ? "MATCH WON!" : "MATCH LOST", {0.5f, 0.5f}, {0, 620}, {900, 160}, 120,
+             won ? kit::kGold : kit::kRed);
   leaguePanel(w, s, won);
+  if (won) {
+    // What the win is worth, before the player goes on to it: three chests to pick and a prize card.
+    auto& reward = kit::rect(w, s, "WinReward", {0.5f, 0.5f}, {0, -215}, {760, 120});
+    kit::image(reward, "panel_dark");
+    kit::text(w, reward, "Label", "YOUR REWARD", {0.0f, 0.5f}, {170, 0}, {300, 80}, 40, kit::kWhite)->bold = true;
+    kit::image(kit::rect(w, reward, "Chests", {0.5f, 0.5f}, {90, 0}, {96, 84}), "chest_closed");
+    kit::text(w, reward, "ChestCount", "x3", {0.5f, 0.5f}, {170, 0}, {70, 80}, 44, kit::kGold)->bold = true;
+    kit::image(kit::rect(w, reward, "Card", {0.5f, 0.5f}, {260, 0}, {62, 90}), "card_back");
+    kit::text(w, reward, "CardCount", "x1", {0.5f, 0.5f}, {330, 0}, {70, 80}, 44, kit::kGold)->bold = true;
+  }
   // The buttons in one row at the foot of the screen, under the celebrating (or dancing) players
   // rather than over them (see wireMatchScreens: the row stays centred while only some of it shows).
   kit::button(w, s, won ? "NextMatch" : "RetryBtn", won ? "NEXT MATCH" : "PLAY AGAIN", {0.5f, 0.0f}, {0, 140},
@@ -116,10 +126,11 @@ void wireMatchScreens(sky::World& w) {
         if (auto* img = s->NewTrofy->transform().child(k)->gameObject().getComponent<sky::Image>())
           img->sprite = mesh::trophy(k - 1);
     if (s->NewTournamentUnlocked) {
-      kit::button(w, *s->NewTournamentUnlocked, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 110}, {560, 140},
+      // The way on in the bottom row, where NEXT MATCH stands on the plain won screen.
+      kit::button(w, *s->NewTournamentUnlocked, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 140}, {540, 140},
                   kit::kGreen, "icon_next");
       // The league now played, under the headline.
-      sky::Text* name = kit::text(w, *s->NewTournamentUnlocked, "LeagueName", "", {0.5f, 1.0f}, {0, -160}, {820, 70}, 52,
+      sky::Text* name = kit::text(w, *s->NewTournamentUnlocked, "LeagueName", "", {0.5f, 0.5f}, {0, 270}, {820, 70}, 52,
                                   kit::kInk);
       name->bold = true;
       s->NewTournamentUnlocked->addComponent<LeagueNameLabel>()->text = name;
@@ -134,10 +145,13 @@ void wireMatchScreens(sky::World& w) {
     menuShown->leaders = {s->NextMatch, s->NewTournamentUnlocked};
     menuShown->follower = ref(w, "GameWonUI/MenuBtn");
     // Laid out after the way to the menu is shown or hidden in the same frame.
-    won->addComponent<CentredRow>()->members = {s->NextMatch, ref(w, "GameWonUI/MenuBtn")};
+    won->addComponent<CentredRow>()->members = {s->NextMatch, ref(w, "GameWonUI/NewTournamentUnlocked/ContinueBtn"),
+                                                ref(w, "GameWonUI/MenuBtn")};
     if (sky::GameObject* title = child(w, "GameWonUI/Title")) title->addComponent<animateUI>()->ScaleThis = true;
-    auto& pop = kit::rect(w, *won, "PopText", {0.5f, 0.5f}, {0, 475}, {800, 120});
-    kit::text(w, pop, "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 120}, 70, kit::kGold)->bold = true;
+    // The pop text starts at the middle of the screen each time: its words float between the
+    // title and the league panel, over neither.
+    auto& pop = kit::rect(w, *won, "PopText", {0.5f, 0.5f}, {0, 0}, {800, 120});
+    kit::title(w, pop, "Text", "", {0.5f, 0.5f}, {0, 455}, {800, 110}, 70);
     auto* popText = pop.addComponent<TextAnimationScript>();
     popText->Duration = 1.5f;
     popText->ReplayOnShow = true;  // on every won match

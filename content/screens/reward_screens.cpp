@@ -40,8 +40,8 @@ void buildChestBoxes(sky::World& w) {
   sky::GameObject* screen = child(w, kChestScreen);
   if (!screen) return;
   if (auto* backdrop = screen->getComponent<sky::Image>()) backdrop->color = kOpaque;
-  auto& title = *kit::text(w, *screen, "Title", "PICK 3 CHESTS", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100, kit::kGold);
-  title.bold = true;
+  cashWallet(w, *screen);
+  auto& title = *kit::title(w, *screen, "Title", "PICK 3 CHESTS", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100);
   auto* slide = title.gameObject().addComponent<animateUI>();
   slide->PositionY = true;
   slide->MoveFromY = 2200;
@@ -93,7 +93,10 @@ void buildChestBoxes(sky::World& w) {
 
 void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kPrizeCardsScreen, false, kOpaque);
-  kit::text(w, s, "Title", "BEST PRIZE", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100, kit::kGold)->bold = true;
+  kit::title(w, s, "Title", "BEST PRIZE", {0.5f, 1.0f}, {0, -260}, {1000, 150}, 100);
+  cashWallet(w, s);
+  auto& freePick = kit::rect(w, s, "FreePick", {0.5f, 1.0f}, {0, -380}, {900, 70});
+  kit::text(w, freePick, "Text", "ONE CARD IS FREE", {0.5f, 0.5f}, {0, 0}, {900, 70}, 48)->bold = true;
   auto* p = s.addComponent<bestPrizeScript>();
   sky::Ref<sky::GameObject>* open[] = {&p->open1, &p->open2, &p->open3};
   sky::Ref<sky::GameObject>* video[] = {&p->video1, &p->video2, &p->video3};
@@ -112,7 +115,8 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
     p->Bonus_Text.push_back(amount);
     face.setActive(false);
     *up[n] = &face;
-    *open[n] = &kit::button(w, s, sky::str("open", n + 1), "FREE", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170},
+    // Any card may be the free one, only one is: the picks read PICK under the line that says so.
+    *open[n] = &kit::button(w, s, sky::str("open", n + 1), "PICK", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170},
                             {300, 130}, kit::kGreen);
     auto& v = kit::button(w, s, sky::str("video", n + 1), "OPEN", {0.5f, 0.5f}, {-330.0f + 330.0f * n, -170}, {300, 130},
                           kit::kBlue, "icon_video");
@@ -120,6 +124,10 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
     *video[n] = &v;
   }
   kit::button(w, s, "ContinueBtn", "CONTINUE", {0.5f, 0.0f}, {0, 250}, {560, 150}, kit::kGrey, "icon_next");
+  // The line about the free card goes with the free picks.
+  auto* freeShown = s.addComponent<ShowWith>();
+  freeShown->leaders = {p->open1, p->open2, p->open3};
+  freeShown->follower = &freePick;
   auto* pop = s.addComponent<RewardPop>();
   for (auto* face : up) pop->watched.push_back({*face, true, {}});
   pop->clip = "reward_coins";
@@ -127,7 +135,7 @@ void buildPrizeCards(sky::World& w, sky::GameObject& canvas) {
 
 void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kUnlockScreen, false, kOpaque);
-  kit::text(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -250}, {1000, 110}, 76, kit::kGold)->bold = true;
+  kit::title(w, s, "Title", "TOURNAMENT REWARD", {0.5f, 1.0f}, {0, -250}, {1000, 110}, 76);
   auto& hint = kit::text(w, s, "Hint", "WIN MATCHES TO UNLOCK THIS CHARACTER", {0.5f, 1.0f}, {0, -370}, {1000, 70}, 40)
                     ->gameObject();
   auto& ready = kit::text(w, s, "ReadyHint", "READY! CLAIM YOUR REWARD", {0.5f, 1.0f}, {0, -370}, {1000, 70}, 40,
@@ -149,9 +157,12 @@ void buildUnlockPanel(sky::World& w, sky::GameObject& canvas) {
   auto* tour = s.addComponent<CharUnlockTour>();
   tour->barFill = fill;
   tour->barPercent = kit::text(w, s, "Percent", "0 %", {0.5f, 0.5f}, {0, -180}, {400, 90}, 64);
-  tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGold, "icon_gift");
-  tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {0, 480}, {560, 150}, kit::kGreen, "icon_next");
-  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {0, 290}, {560, 140}, kit::kGrey, "icon_home");
+  // The way on (the claim, green as every way on, while it waits) beside the way to the menu, in one
+  // row low on the screen. The places are fixed: MENU shows from the start and must not move under
+  // a finger when the way on appears beside it.
+  tour->ClaimBtn = &kit::button(w, s, "ClaimBtn", "CLAIM", {0.5f, 0.0f}, {-215, 290}, {540, 140}, kit::kGreen, "icon_gift");
+  tour->NextBtn = &kit::button(w, s, "NextBtn", "NEXT MATCH", {0.5f, 0.0f}, {-215, 290}, {540, 140}, kit::kGreen, "icon_next");
+  kit::button(w, s, "MenuBtn", "MENU", {0.5f, 0.0f}, {285, 290}, {400, 140}, kit::kGrey, "icon_home");
   // A full bar no longer asks for wins: the hint says the reward waits while CLAIM shows.
   for (const bool whileHidden : {true, false}) {
     auto* follow = s.addComponent<ShowWith>();

@@ -51,7 +51,15 @@ void buildRoster(sky::World& w) {
   page->AllCharactersList = &list;
   // A gold ring over the character the team plays with, on a layer laid like the list.
   auto& layer = kit::rect(w, *screen, "SelectionLayer", {0.5f, 1.0f}, {0, -580}, {860, 720});
-  auto& ring = kit::rect(w, layer, "Selected", {0.5f, 0.5f}, {0, 0}, {150, 150});
+  // The character looked at (the one the details below are about) in a white frame, the ring inside
+  // the tile over it.
+  auto& looked = kit::rect(w, layer, "LookedAt", {0.5f, 0.5f}, {0, 0}, {136, 136});
+  kit::image(looked, "frame", kit::kWhite);
+  auto* lookedAt = screen->addComponent<SelectedMarker>();
+  lookedAt->index = [] { return CharacterSelectionPage::ClickedCharacter; };
+  lookedAt->list = &list;
+  lookedAt->marker = &looked;
+  auto& ring = kit::rect(w, layer, "Selected", {0.5f, 0.5f}, {0, 0}, {124, 124});
   kit::image(ring, "ring", kit::kGold);
   auto* selected = screen->addComponent<SelectedMarker>();
   selected->key = GameEnums::SELECTEDCHARACTER;
@@ -82,6 +90,7 @@ void buildRoster(sky::World& w) {
   auto& buy = kit::button(w, *screen, "BuyBtn", "", {0.5f, 0.0f}, {0, 340}, {560, 140}, kit::kGold, kit::kCashIcon);
   page->BuyBtn = &buy;
   page->PriceText = kit::text(w, buy, "PriceText", "0", {0.5f, 0.5f}, {40, 0}, {400, 140}, 60);
+  kit::addAffordLook(buy, page->PriceText.get(), kit::kGold);
   page->WatchVideoBtn =
       &kit::button(w, *screen, "WatchVideoBtn", "UNLOCK", {0.5f, 0.0f}, {0, 340}, {560, 140}, kit::kBlue, "icon_video");
   auto& tournament = kit::rect(w, *screen, "CompleteTournament", {0.5f, 0.0f}, {0, 340}, {800, 140});

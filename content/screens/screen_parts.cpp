@@ -5,7 +5,9 @@
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
+#include "content/balance_label.h"
 #include "content/navigation.h"
+#include "content/screen_kit.h"
 
 namespace screens {
 
@@ -28,6 +30,14 @@ void drawLast(sky::GameObject& go) {
   sky::Transform* parent = go.transform().parent();
   go.transform().setParent(nullptr, false);
   go.transform().setParent(parent, false);
+}
+
+void cashWallet(sky::World& w, sky::GameObject& screen) {
+  auto* balance = screen.addComponent<BalanceLabel>();
+  balance->key = "GAMECASH";
+  balance->text = kit::wallet(w, screen, "Cash", kit::kCashIcon);
+  balance->countDelay = 0.45f;  // the first coins are there
+  balance->countSeconds = 0.5f;
 }
 
 glm::quat zTurn(float degrees) { return sky::Transform::fromEuler({0.0f, 0.0f, degrees}); }

@@ -35,6 +35,8 @@ T* widget(sky::World& w, const std::string& path) {
 sky::Ref<sky::GameObject> ref(sky::World& w, const std::string& path);
 int stored(sky::World& w, const std::string& key, int fallback = 0);
 void drawLast(sky::GameObject& go);
+// The match wallet in the top right corner of a reward screen, counting up as a grant's coins land.
+void cashWallet(sky::World& w, sky::GameObject& screen);
 glm::quat zTurn(float degrees);
 sky::Animator* addAnimator(sky::GameObject& go, std::shared_ptr<const sky::AnimationSet> set);
 std::shared_ptr<const sky::AnimationSet> chestOpening();

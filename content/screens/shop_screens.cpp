@@ -2,6 +2,7 @@
 
 #include "content/balance_label.h"
 #include "content/reward_pop.h"
+#include "content/worn_item_look.h"
 #include "content/screen_kit.h"
 #include "content/screens/screen_parts.h"
 #include "engine/core/world.h"
@@ -16,6 +17,8 @@ namespace mesh = sky::meshes;
 using glm::vec2;
 
 namespace {
+// The shop balance is written in full ("2130706432$"): its wallet is wider than the cash one.
+constexpr float kShopWalletWidth = 500;
 const char* const kClothesWords[ClothesShopMenu::kTabs] = {"Shirt", "Trouser", "Cap", "Gloves", "Shoes"};
 const char* const kClothesSprites[ClothesShopMenu::kTabs] = {"shirt", "trouser", "cap", "gloves", "shoes"};
 const char* const kClothesTitles[ClothesShopMenu::kTabs] = {"SHIRTS", "TROUSERS", "CAPS", "GLOVES", "SHOES"};
@@ -40,11 +43,11 @@ void purchaseFeedback(sky::World& w, sky::GameObject& screen, const std::vector<
 
 void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kClothesShopScreen, false, kOpaque);
-  kit::text(w, s, "Title", "CLOTHES", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100, kit::kGold)->bold = true;
+  kit::title(w, s, "Title", "CLOTHES", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100);
   auto* shop = s.addComponent<ClothesShopMenu>();
   shop->TabSelected = "tab_selected";
   shop->UnSelected = "tab_unselected";
-  shop->Amount = kit::wallet(w, s, "Amount", kit::kShopIcon);
+  shop->Amount = kit::wallet(w, s, "Amount", kit::kShopIcon, kShopWalletWidth);
   auto& tabBar = kit::rect(w, s, "TabBar", {0.5f, 1.0f}, {0, -320}, {1060, 130});
   std::vector<sky::Ref<sky::Image>>* images[] = {&shop->ShirtsImages, &shop->TrouserImages, &shop->CapImages,
                                         &shop->GlovesImages, &shop->ShoesImages};
@@ -57,8 +60,8 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
     const std::string word = kClothesWords[t];
     auto& panel = kit::rect(w, s, sky::str("Tab_", word), {0.5f, 0.5f}, {0, 80}, {1000, 1000});
     const int equipped = stored(w, "Selected" + word);
-    // The marker rings the worn item from under it, clear of the price tag.
-    auto& marker = kit::rect(w, panel, "Selection", {0.5f, 0.5f}, {0, 0}, {320, 320});
+    // The marker rings the worn item from under it, inside its tile.
+    auto& marker = kit::rect(w, panel, "Selection", {0.5f, 0.5f}, {0, 0}, {280, 280});
     kit::image(marker, "ring", kit::kGold);
     for (int i = 0; i < kClothesItems; ++i) {
       const vec2 at{-320.0f + 320.0f * static_cast<float>(i % 3), 170.0f - 340.0f * static_cast<float>(i / 3)};
@@ -81,22 +84,27 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
     panel.setActive(t == 0);
   }
   purchaseFeedback(w, s, shop->Tabs, "Owned", true);
+  auto* worn = s.addComponent<WornItemLook>();
+  for (int t = 0; t < ClothesShopMenu::kTabs; ++t)
+    worn->grids.push_back({shop->Tabs[static_cast<size_t>(t)], std::string("Selected") + kClothesWords[t]});
+  worn->equipHint = ref(w, std::string(kClothesShopScreen) + "/EquipHint");
   kit::button(w, s, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
 }
 
 void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kDiscShopScreen, false, kOpaque);
-  kit::text(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100, kit::kGold)->bold = true;
+  kit::title(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100);
   auto* balance = s.addComponent<BalanceLabel>();
   balance->key = "Currency";
-  balance->text = kit::wallet(w, s, "Amount", kit::kShopIcon);
+  balance->format = shopBalanceText;
+  balance->text = kit::wallet(w, s, "Amount", kit::kShopIcon, kShopWalletWidth);
   auto* shop = s.addComponent<ShopMenu>();
   shop->PlaceHolder = "placeholder";
   auto& showcase = kit::rect(w, s, "Showcase", {0.5f, 1.0f}, {0, -420}, {300, 300});
   const int equipped = stored(w, "SelectedDisc");
   kit::image(showcase, mesh::discIcon(equipped >= 0 && equipped < kShopDiscSkins ? equipped : 0));
   auto& grid = kit::rect(w, s, "Skins", {0.5f, 0.5f}, {0, -180}, {1000, 900});
-  auto& marker = kit::rect(w, grid, "Selection", {0.5f, 0.5f}, {0, 0}, {270, 270});
+  auto& marker = kit::rect(w, grid, "Selection", {0.5f, 0.5f}, {0, 0}, {220, 220});  // inside its tile
   shop->Selection = kit::image(marker, "ring", kit::kGold);
   for (int i = 0; i < kShopDiscSkins; ++i) {
     const vec2 at{-360.0f + 240.0f * static_cast<float>(i % 4), 260.0f - 260.0f * static_cast<float>(i / 4)};
@@ -110,7 +118,11 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
     kit::amount(w, price, std::to_string(ShopMenu::kPrice), kit::kShopIcon, {160, 52}, 38);
     shop->Icons.push_back(mesh::discIcon(i));
   }
+  drawLast(marker);  // over the skins: inside its tile, the ring would hide under the disc's picture
   purchaseFeedback(w, s, {sky::Ref<sky::GameObject>(&grid)}, "QuestionMark", false);
+  auto* worn = s.addComponent<WornItemLook>();
+  worn->grids.push_back({&grid, "SelectedDisc", "Skin_"});
+  worn->equipHint = ref(w, std::string(kDiscShopScreen) + "/EquipHint");
   showcase.addComponent<diskRotation>()->disk = &showcase;
   kit::button(w, s, "CloseBtn", "BACK", {0.5f, 0.0f}, {0, 140}, {500, 150}, kit::kGrey, "icon_back");
 }

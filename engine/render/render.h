@@ -48,6 +48,27 @@ class LineRenderer : public Component {
   int positionCount() const { return static_cast<int>(points.size()); }
 };
 
+// Words over the 3D scene: the front end draws a dark outline around the Text of the same object
+// and a drop shadow under it, so that they read on sky, grass and crowd alike.
+class TextOutline : public Component {
+ public:
+  glm::vec4 color{0.03f, 0.04f, 0.1f, 1.0f};
+  float width = 0.07f;   // of the font size
+  float shadow = 0.07f;  // how far the shadow drops, of the font size (0: none)
+};
+
+// Pictures the front end draws over every screen, in the screens' pixels, that are no widgets
+// (nothing lays them out or takes presses): the coins of a grant on their way to the wallet.
+class ScreenSprites : public Component {
+ public:
+  struct Sprite {
+    std::string name;
+    glm::vec2 centre{0.0f};
+    float size = 64;
+  };
+  std::vector<Sprite> sprites;
+};
+
 // The scene's camera: looks along its transform's forward.
 class Camera : public Component {
  public:

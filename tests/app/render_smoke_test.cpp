@@ -8,6 +8,12 @@
 #include <set>
 
 #include "app/frame_renderer.h"
+#include "base/game_statics.h"
+#include "content/game_content.h"
+#include "content/navigation.h"
+#include "engine/engine.h"
+#include "match/disc_script.h"
+#include "match/player_script.h"
 #include "app/gl_window.h"
 #include "engine/render/meshes.h"
 #include "engine/render/render.h"
@@ -34,10 +40,10 @@ class RenderSmoke : public ::testing::Test {
   }
   void SetUp() override {
     std::string error;
-    window_ = sky::GlWindow::open(540, 960, false, &error);
+    window_ = sky::GlWindow::open(540, 960, false, 0, &error);
     if (!window_) GTEST_SKIP() << "no OpenGL context can be created here: " << error;
     renderer_ = std::make_unique<sky::FrameRenderer>();
-    ASSERT_TRUE(renderer_->init(&error)) << error;
+    ASSERT_TRUE(renderer_->init(&error, SKY_SOURCE_DIR "/assets")) << error;
   }
   void TearDown() override {
     renderer_.reset();  // its GL objects go while the context is still there
@@ -184,6 +190,128 @@ TEST_F(RenderSmoke, TranslucentMeshesShowWhatLiesBehind) {
     }
   ASSERT_GT(covered, 100) << "the mark is in the picture";
   EXPECT_GT(between, covered * 9 / 10);
+}
+
+}  // namespace
+
+namespace {
+
+int differing(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    n += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 24;
+  return n;
+}
+
+// The game's own menu: the hero holding the disc stands clear of the menu's controls, so taking
+// the controls away uncovers none of him.
+TEST_F(RenderSmoke, TheMenuHeroIsNotCutByTheMenuButtons) {
+  resetGameStatics();
+  sky::Engine engine;
+  GameSettings settings;
+  settings.assetsDir = SKY_SOURCE_DIR "/assets";
+  settings.headless = true;
+  settings.withServices = false;
+  (void)registerGameContent(engine, settings);
+  engine.loadSceneNow(engine.sceneNames().front());
+  engine.steps(3);
+  DiscScript* disc = engine.findObjectOfType<DiscScript>();
+  ASSERT_TRUE(disc && disc->transform().parent());
+  sky::GameObject& hero = disc->transform().parent()->gameObject().getComponentInParent<PlayerScript>()->gameObject();
+  std::vector<sky::GameObject*> controls;
+  for (sky::Button* b : findControl(engine, "MainMenuUI")->getComponentsInChildren<sky::Button>()) controls.push_back(&b->gameObject());
+  ASSERT_GE(controls.size(), 4u);
+  const auto shot = [&](bool withHero, bool withControls, const char* file) {
+    hero.setActive(withHero);
+    for (sky::GameObject* c : controls) c->setActive(withControls);
+    return render(engine, file);
+  };
+  const int seen = differing(shot(true, true, "hero.png"), shot(false, true, "hero_gone.png"));
+  const int whole = differing(shot(true, false, "hero_alone.png"), shot(false, false, "hero_alone_gone.png"));
+  ASSERT_GT(whole, 500);
+  EXPECT_GE(seen, whole * 97 / 100) << "the menu's controls hide part of the hero";
+}
+
+}  // namespace
+
+namespace {
+
+// Words over the field: with an outline, the letters of a white word on mid-green grass sit on a
+// dark ring, so the light pixels of the word meet dark ones, not the grass.
+TEST_F(RenderSmoke, OutlinedWordsSitOnADarkRing) {
+  auto build = [](sky::World& w, bool outline) {
+    auto& canvas = w.createObject("Canvas");
+    canvas.addComponent<sky::Canvas>();
+    auto& bg = w.createObject("Grass", &canvas.transform());
+    bg.addComponent<sky::UIRect>()->sizeDelta = {1080, 1920};
+    bg.addComponent<sky::Image>()->color = {0.3f, 0.62f, 0.28f, 1};
+    auto& word = w.createObject("Word", &canvas.transform());
+    word.addComponent<sky::UIRect>()->sizeDelta = {1000, 200};
+    auto* t = word.addComponent<sky::Text>();
+    t->text = "SUPER!";
+    t->fontSize = 150;
+    t->bold = true;
+    if (outline) word.addComponent<sky::TextOutline>();
+  };
+  sky::World plain, outlined;
+  build(plain, false);
+  build(outlined, true);
+  const Picture a = render(plain, "word.png"), b = render(outlined, "word_outlined.png");
+  const auto dark = [](glm::ivec3 c) { return c.r + c.g + c.b < 150; };
+  int darkPlain = 0, darkOutlined = 0;
+  for (int y = 0; y < a.size.y; ++y)
+    for (int x = 0; x < a.size.x; ++x) {
+      darkPlain += dark(a.at(x, y));
+      darkOutlined += dark(b.at(x, y));
+    }
+  EXPECT_EQ(darkPlain, 0);
+  EXPECT_GT(darkOutlined, 1500);
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels where two pictures of one frame differ, and how many of them lie on an edge of the
+// first (a neighbour of another colour).
+struct Change {
+  int pixels = 0, onEdges = 0;
+};
+Change changeAtEdges(const Picture& hard, const Picture& smooth) {
+  Change c;
+  const auto far = [](glm::ivec3 a, glm::ivec3 b, int by) { return glm::abs(a - b).x + glm::abs(a - b).y + glm::abs(a - b).z > by; };
+  for (int y = 1; y + 1 < hard.size.y; ++y)
+    for (int x = 1; x + 1 < hard.size.x; ++x) {
+      const glm::ivec3 h = hard.at(x, y);
+      if (!far(h, smooth.at(x, y), 6)) continue;
+      ++c.pixels;
+      c.onEdges += far(h, hard.at(x - 1, y), 24) || far(h, hard.at(x + 1, y), 24) || far(h, hard.at(x, y - 1), 24) ||
+                   far(h, hard.at(x, y + 1), 24);
+    }
+  return c;
+}
+
+// The window asks for 4 samples and gets them here: the frame then changes where edges are (they
+// blend into what lies behind them).
+TEST_F(RenderSmoke, FourSamplesSmoothTheEdgesOfTheScene) {
+  sky::World world;
+  demo::buildPlayMoment(world);
+  const Picture hard = render(world, "play_aliased.png");
+  renderer_.reset();
+  window_.reset();
+  std::string error;
+  window_ = sky::GlWindow::open(540, 960, false, 4, &error);
+  ASSERT_TRUE(window_) << error;
+  if (window_->samples() == 0) GTEST_SKIP() << "this driver has no multisampled frame";
+  EXPECT_EQ(window_->samples(), 4);
+  renderer_ = std::make_unique<sky::FrameRenderer>();
+  ASSERT_TRUE(renderer_->init(&error, SKY_SOURCE_DIR "/assets")) << error;
+  const Picture smooth = render(world, "play_smooth.png");
+  ASSERT_EQ(smooth.size, hard.size);
+  const Change c = changeAtEdges(hard, smooth);
+  EXPECT_GT(c.pixels, 1000);
+  // Mostly at edges (the rest is the shading of the stands, whose detail follows the pixel's footprint).
+  EXPECT_GT(c.onEdges, c.pixels * 2 / 3) << c.onEdges << " of " << c.pixels;
 }
 
 }  // namespace

@@ -103,37 +103,27 @@ const std::set<std::string> kFaintUntilOutlined{
     "Canvas/ChestBoxesParent/NoThanksBtn/Label",
     "Canvas/ChestBoxesParent/get3xBtn/Label",
     "Canvas/ClothesShop/CloseBtn/Label",
-    "Canvas/ClothesShop/TabBar/TabBtn_1/Label",
     "Canvas/ClothesShop/TabBar/TabBtn_2/Label",
     "Canvas/ClothesShop/TabBar/TabBtn_3/Label",
     "Canvas/DiscShop/CloseBtn/Label",
     "Canvas/GameLostUI/MenuBtn/Label",
     "Canvas/GameLostUI/RetryBtn/Label",
-    "Canvas/GameLostUI/Title",
-    "Canvas/GameUI/HelpNew/Text",
-    "Canvas/GameUI/LevelNumberText",
-    "Canvas/GameUI/LossCallout/Text",
-    "Canvas/GameUI/PassesLabel",
     "Canvas/GameWonUI/MenuBtn/Label",
     "Canvas/GameWonUI/NewTournamentUnlocked/ContinueBtn/Label",
     "Canvas/GameWonUI/NewTournamentUnlocked/Text",
     "Canvas/GameWonUI/NextMatch/Label",
     "Canvas/LostUI/MenuBtn/Label",
     "Canvas/LostUI/ReviveBtn/Label",
-    "Canvas/LostUI/Title",
     "Canvas/LostUI/nextbtn/Label",
     "Canvas/MainMenuUI/FreeCashBtn/Label",
     "Canvas/MainMenuUI/PenaltyBtn/Label",
     "Canvas/MainMenuUI/PlayBtn/Label",
-    "Canvas/MainMenuUI/ShotPowerBtn/Label",
     "Canvas/MainMenuUI/ShotPowerBtn/ShotPowerText",
-    "Canvas/MainMenuUI/Title",
     "Canvas/PausePanel/Panel/MenuBtn/Label",
     "Canvas/PausePanel/Panel/ResumeBtn/Label",
     "Canvas/PausePanel/Panel/SoundBtn/Label",
     "Canvas/PausePanel/Panel/VibrateBtn/Label",
     "Canvas/PenalityLostUI/NextBtn/Label",
-    "Canvas/PenalityLostUI/Title",
     "Canvas/PenalityWonUI/NextBtn/Label",
     "Canvas/SettingsPopup/Panel/CloseBtn/Label",
     "Canvas/SettingsPopup/Panel/SoundBtn/Label",
@@ -149,7 +139,7 @@ constexpr float kLeast = 4.5f;
 // under kLeast; false when no GL context can be had.
 bool walkAt(glm::ivec2 shape, std::map<std::string, float>& worst, std::vector<std::string>& faint) {
   std::string error;
-  std::unique_ptr<sky::GlWindow> window = sky::GlWindow::open(shape.x, shape.y, false, &error);
+  std::unique_ptr<sky::GlWindow> window = sky::GlWindow::open(shape.x, shape.y, false, 4, &error);
   if (!window) return false;
   auto renderer = std::make_unique<sky::FrameRenderer>();
   if (!renderer->init(&error)) {

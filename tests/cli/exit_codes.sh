@@ -56,6 +56,8 @@ done <<'EOF_BAD'
 --bench-frames 0
 --size 540
 --size 0x960
+--msaa 3
+--msaa -1
 --services cloud
 --serve-local 65536
 --probe-url ftp://127.0.0.1/

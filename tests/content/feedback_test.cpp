@@ -103,3 +103,30 @@ TEST(Praise, ShowsClearOfTheThrower) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first-play hint: the sweeping hand shows with the first words and goes with them the moment
+// the player presses, leaving "LET GO TO THROW" alone.
+TEST(AimingHint, TheHandGoesOnceThePlayerPresses) {
+  content_test::Game g(3);
+  AutoplayBot bot(*g.engine, BotSkill::Careful, 3);
+  const auto shown = [&](const char* path) {
+    const sky::GameObject* go = findControl(*g.engine, path);
+    return go && go->activeInHierarchy();
+  };
+  bool sawHand = false, sawSecond = false;
+  for (int frame = 0; frame < 60 * 60 && !sawSecond; ++frame) {
+    bot.act();
+    g.engine->step();
+    if (shown("GameUI/HelpNew/Text")) sawHand = sawHand || shown("GameUI/HelpNew/Text/HandTrack/HandSymbol");
+    if (shown("GameUI/HelpNew/Text2")) {
+      sawSecond = true;
+      EXPECT_FALSE(shown("GameUI/HelpNew/Text/HandTrack/HandSymbol")) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(sawHand);
+  EXPECT_TRUE(sawSecond);
+}
+
+}  // namespace

@@ -216,12 +216,18 @@ TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
       }
       return lo < hi ? (lo + hi) / 2 : -1.0f;
     };
-    // The match screens' buttons (both, or the way to the menu alone) and the lost point's lower row.
+    // The match screens' buttons (the way on, a new league's included, beside the way to the menu)
+    // and the lost point's lower row.
     for (const char* screen : {"GameWonUI", "GameLostUI", "LostUI"})
       if (const sky::GameObject* go = findControl(*engine, screen); go && go->activeInHierarchy())
-        centres[stop + ":buttons"] = rowCentre({sky::str(screen, "/NextMatch"), sky::str(screen, "/RetryBtn"),
-                                                sky::str(screen, "/ReviveBtn"), sky::str(screen, "/MenuBtn")});
-    // The roster's grid's last row and the buttons under the details.
+        centres[stop + ":buttons"] = rowCentre({sky::str(screen, "/NextMatch"), sky::str(screen, "/NewTournamentUnlocked/ContinueBtn"),
+                                                sky::str(screen, "/RetryBtn"), sky::str(screen, "/ReviveBtn"),
+                                                sky::str(screen, "/MenuBtn")});
+    // A new league's way on stands in the bottom row beside MENU, in thumb reach.
+    if (const sky::GameObject* next = findControl(*engine, "GameWonUI/NewTournamentUnlocked/ContinueBtn");
+        next && next->activeInHierarchy())
+      if (const sky::GameObject* menu = findControl(*engine, "GameWonUI/MenuBtn"))
+        centres[stop + ":continue_above_menu"] = engine->ui().rectOf(*next).center().y - engine->ui().rectOf(*menu).center().y;
     if (stop == "roster") {
       std::vector<std::string> lastRow;
       for (int k = 24; k < 30; ++k) lastRow.push_back(sky::str("CharacterSelection/AllCharactersList/Character_", k));
@@ -254,13 +260,14 @@ TEST_P(ScreenLayout, EveryScreenOfTheWalkIsLaidOut) {
   EXPECT_EQ(texts["new_league:league"], ladder::leagueName(2));
   EXPECT_EQ(texts["champions:league"], ladder::leagueName(7));
   EXPECT_EQ(texts["match_won:menu"], "MENU");
-  // The shop balance of a fresh install in the one notation, in both shops; the ring on the
-  // selected character.
-  EXPECT_EQ(texts["clothes_shop:shop"], "2.13B");
-  EXPECT_EQ(texts["disc_shop:discs"], "2.13B");
+  // The shop balance of a fresh install in full, in both shops (the walk's shirt shows in the
+  // second); the ring on the selected character.
+  EXPECT_EQ(texts["clothes_shop:shop"], "2130706432$");
+  EXPECT_EQ(texts["disc_shop:discs"], "2130706382$");
   EXPECT_EQ(texts["roster:ring"], "on");
   EXPECT_NEAR(centres["grid_last_row"], middle, 2.0f);
   EXPECT_NEAR(centres["bottom_buttons"], middle, 2.0f);
+  for (const char* stop : {"new_league", "champions"}) EXPECT_NEAR(centres[sky::str(stop, ":continue_above_menu")], 0.0f, 2.0f) << stop;
   for (const char* stop : {"match_won", "match_lost", "new_league", "champions", "point_lost"})
     EXPECT_NEAR(centres[sky::str(stop, ":buttons")], middle, 2.0f) << stop;
   std::ostringstream report;

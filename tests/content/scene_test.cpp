@@ -363,3 +363,19 @@ TEST(MenuFlow, APenaltyAfterAnEarlierStartShowsItsBannerNotTheMatchHud) {
   EXPECT_FALSE(menu->GameUI->activeSelf());
   ASSERT_TRUE(GameManager::PenalityShot);
 }
+
+TEST(Balances, ReadInFullSoAPurchaseOfFiftyShows) {
+  Game g;
+  g.engine->prefs().setInt("GAMECASH", 1951);
+  g.engine->steps(2);
+  g.engine->steps(60);  // the menu's count-up ends on the balance itself
+  EXPECT_EQ(findControl(*g.engine, "MainMenuUI/Wallet/moneyText")->getComponent<sky::Text>()->text, "1951");
+
+  ASSERT_TRUE(control(g, "MainMenuUI/ClothesBtn")->getComponent<sky::Button>()->click());
+  g.engine->steps(2);
+  auto* amount = findControl(*g.engine, "ClothesShop/Wallet/Amount")->getComponent<sky::Text>();
+  EXPECT_EQ(amount->text, "2130706432$");
+  ASSERT_TRUE(control(g, "ClothesShop/Tab_Shirt/Item_1")->getComponent<sky::Button>()->click());
+  g.engine->steps(2);
+  EXPECT_EQ(amount->text, "2130706382$");
+}

@@ -1,14 +1,14 @@
-// Balances and prices read the same everywhere, and a balance of any size fits its label.
+// Balances and prices read every figure, so that a small purchase always shows in a large balance.
 #include <gtest/gtest.h>
 
 #include "progress/amount_text.h"
 
-TEST(AmountText, GroupsThousandsThenShortensFromAMillion) {
+TEST(AmountText, EveryFigureInDecimal) {
   const std::pair<long long, const char*> cases[] = {
-      {0, "0"},           {50, "50"},           {999, "999"},          {1000, "1,000"},
-      {1951, "1,951"},    {999999, "999,999"},  {1000000, "1.00M"},    {1999999, "1.99M"},  // cut, never rounded up
-      {25500000, "25.5M"}, {999999999, "999M"}, {2130706432, "2.13B"}, {-1951, "-1,951"},
-      {9223372036854775807LL, "9.22Qi"},
+      {0, "0"}, {50, "50"}, {1951, "1951"}, {999999, "999999"}, {2130706432, "2130706432"}, {-1951, "-1951"},
+      {9223372036854775807LL, "9223372036854775807"},
   };
   for (const auto& [n, text] : cases) EXPECT_EQ(amountText(n), text) << n;
+  EXPECT_EQ(shopBalanceText(2130706432), "2130706432$");
+  EXPECT_NE(shopBalanceText(2130706432), shopBalanceText(2130706432 - 50));
 }

@@ -60,7 +60,7 @@ const glm::vec4 kWhite{1.0f};
 
 TEST(ClothesShop, FirstFrameGreysShirtsAndTrousersAndShowsTheBalance) {
   ClothesShop s;
-  EXPECT_EQ(s.shop->Amount->text, "2.13B");
+  EXPECT_EQ(s.shop->Amount->text, "2130706432$");
   for (int i = 0; i < kItems; ++i) {
     EXPECT_EQ(s.image(0, i)->color, kGrey);
     EXPECT_EQ(s.image(1, i)->color, kGrey);
@@ -84,7 +84,7 @@ TEST(ClothesShop, ABalanceOfExactlyThePriceBuysOnce) {
     // A refused purchase rewrites only the balance: the grid keeps its colours.
     EXPECT_EQ(s.image(2, 2)->color, c.bought ? kWhite : glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
     EXPECT_EQ(s.image(3, 2)->color, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));  // other grids untouched
-    EXPECT_EQ(s.shop->Amount->text, amountText(s.currency()));
+    EXPECT_EQ(s.shop->Amount->text, std::to_string(s.currency()) + "$");
     EXPECT_EQ(s.prefs.getInt("SelectedCap"), 0);  // buying does not equip
   }
 }
