@@ -99,9 +99,9 @@ TEST(FieldLayout, PenaltyPlacesTheGoalkeeperZoneOfThePenaltyCount) {
     const char* zone;
     bool corrupt;
   };
-  // Three goalkeeper zones; past them the penalty games cycle through them again.
-  for (const Case c : {Case{3, "Zone3", false}, Case{1, "Zone1", false}, Case{5, "Zone2", false},
-                       Case{0, "Zone3", true}}) {
+  // Three goalkeeper zones; past them the penalty games stay with the last, the hardest.
+  for (const Case c : {Case{3, "Zone3", false}, Case{1, "Zone1", false}, Case{5, "Zone3", false},
+                       Case{0, "Zone1", true}}) {
     SCOPED_TRACE(c.shotsDone);
     MatchScene s;
     useNamedZones(s, 3, s.gm->PenalityZones);

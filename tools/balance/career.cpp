@@ -74,21 +74,24 @@ std::string careerSummary(const SimulationResult& r, size_t player, int keeperCo
 
   std::string out = sky::str(kPlayers[player].label, ": ", r.matches.size(), " matches and ", r.penalties.size(),
                              " penalty games in ", minutes(before), " game minutes", r.stalled ? " (stalled)" : "", "\n");
-  // The ladder.
+  // The ladder: league k opens with the 4 x (k - 1)-th match won, and the 28th ends it.
   int won = 0;
   double firstWin = -1;
   std::vector<double> reached(kLeagues + 2, -1);
   reached[1] = 0;
   double matchSeconds = 0;
   long long matchCash = 0;
+  size_t ladderEndsAt = r.matches.size();  // index of the first match played past the ladder
   for (const Line& l : lines) {
     if (l.penalty) continue;
     matchSeconds += l.took;
     matchCash += l.paid;
-    if (l.won && ++won == 1) firstWin = l.at;
-    const int league = std::clamp(l.match->standing.league, 1, kLeagues + 1);
-    for (int k = 2; k <= league; ++k)
-      if (reached[static_cast<size_t>(k)] < 0) reached[static_cast<size_t>(k)] = l.at;
+    if (!l.won) continue;
+    if (++won == 1) firstWin = l.at;
+    if (won % kMatchesPerLeague == 0 && won / kMatchesPerLeague + 1 <= kLeagues + 1) {
+      reached[static_cast<size_t>(won / kMatchesPerLeague + 1)] = l.at;
+      if (won / kMatchesPerLeague == kLeagues) ladderEndsAt = static_cast<size_t>(l.match - r.matches.data()) + 1;
+    }
   }
   out += sky::str("  matches won ", won, " of ", r.matches.size(), "; first match won at minute ",
                   firstWin < 0 ? std::string("never") : minutes(firstWin), "\n  league reached at minute:");
@@ -137,17 +140,17 @@ std::string careerSummary(const SimulationResult& r, size_t player, int keeperCo
                     for (const Line& l : lines) all += l.paid;
                     return all;
                   }(), " cash in all\n");
-  // Past the end of the table: how many different fields the last hundred matches met.
+  // Past the ladder: how many different fields the last hundred matches met.
   std::set<int> fields;
   const size_t from = r.matches.size() > 100 ? r.matches.size() - 100 : 0;
   int pastEnd = 0;
   for (size_t i = from; i < r.matches.size(); ++i)
     for (const PlayRecord& p : r.matches[i].plays) {
       fields.insert(p.entry);
-      if (r.matches[i].standing.league > kLeagues) ++pastEnd;
+      if (i >= ladderEndsAt) ++pastEnd;
     }
   out += sky::str("  the last ", r.matches.size() - from, " matches met ", fields.size(), " different fields of ",
-                  tableSize, " (", pastEnd, " plays past the ladder)\n");
+                  tableSize, " (", pastEnd, " of their plays past the ladder)\n");
   return out;
 }
 
