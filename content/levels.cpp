@@ -89,6 +89,7 @@ std::vector<ZoneSetup> defaultGoalkeepers() {
       {"Keeper_Agile", with(keeper(-11, 1.3f, 2.5f, {9, 3, 10}, -5.0f, 1.0f), line(1.2f, 2.4f, 7.5f, 2.5f))},
       {"Keeper_Wall", with(keeper(8, 0.9f, 2.8f, {10, 3, 10}), line(1.0f, 2.6f, 7.0f, 2.3f))},
   };
+  g.back().opponents.push_back(shuffle(0, -5, 1.4f, 2.4f));  // and one more in front of the Wall's line
   for (ZoneSetup& z : g) z.goal = true;
   return g;
 }

@@ -85,6 +85,24 @@ TEST(LevelTable, PastTheEndTheGameRotatesTheLastThreeLeagues) {
   EXPECT_EQ(fields.size(), 36u) << "36 different fields, not copies of a few";
 }
 
+TEST(LevelTable, TheBuiltInGoalkeepersAreTheShippedOnes) {
+  // A damaged document falls back to the built-in list: the penalty games stay the same games.
+  const LevelData shipped = loadLevels(SKY_SOURCE_DIR "/assets/levels.json"), built = LevelData::defaults();
+  ASSERT_EQ(shipped.goalkeepers.size(), built.goalkeepers.size());
+  for (size_t k = 0; k < built.goalkeepers.size(); ++k) {
+    const ZoneSetup &a = shipped.goalkeepers[k], &b = built.goalkeepers[k];
+    EXPECT_EQ(a.name, b.name);
+    ASSERT_EQ(a.opponents.size(), b.opponents.size()) << a.name;
+    for (size_t i = 0; i < a.opponents.size(); ++i) {
+      const OpponentSetup &x = a.opponents[i], &y = b.opponents[i];
+      EXPECT_TRUE(x.type == y.type && x.at == y.at && x.TimeUntilChange == y.TimeUntilChange &&
+                  x.startMove == y.startMove && x.CatchRange == y.CatchRange && x.trigger == y.trigger &&
+                  x.isGoalKeeper == y.isGoalKeeper)
+          << a.name << " opponent " << i;
+    }
+  }
+}
+
 TEST(LevelTable, ShippedDocumentLoadsCleanly) {
   sky::log::Capture cap;
   const LevelData d = loadLevels(SKY_SOURCE_DIR "/assets/levels.json");
