@@ -16,6 +16,7 @@ int runHeadless(Engine& engine, const Options& options) {
     sim.matches = options.matches;
     sim.seed = options.seed ? *options.seed : 1;
     sim.penaltyEvery = options.penaltyEvery;
+    sim.aimError = static_cast<float>(options.aimError);
     sim.errorsBefore = log::errorsLogged();  // the boot's: a store moved aside, a bad settings file
     if (!parseBotSkill(options.skill, sim.skill)) {
       std::cerr << "skydisc: unknown skill \"" << options.skill << "\" (random or careful)\n";

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     parseBotSkill(options.skill, skill);
     bot = std::make_unique<AutoplayBot>(engine, skill, options.seed ? *options.seed : 1);
     bot->setPenaltyEvery(options.penaltyEvery);
+    bot->setAimError(static_cast<float>(options.aimError));
     window.perFrame = [&bot](sky::Engine&) { bot->act(); };
     // The demo ends once it has played the matches asked for, after a look at the last result.
     if (options.matchesSet)

@@ -96,6 +96,14 @@ const std::vector<Flag>& flags() {
          o.skill = v;
          return std::string();
        }},
+      {"--aim-error", "PX",
+       "the careful bot's drag misses by up to PX pixels of the 1080-wide canvas either way (default 12)",
+       [](Options& o, const std::string& v) {
+         double px = 0;
+         if (!parseReal(v, px) || !(px >= 0 && px <= 1080)) return bad("--aim-error", v, "a number from 0 to 1080");
+         o.aimError = px;
+         return std::string();
+       }},
       whole("--penalty-every", "K", "the bot plays a penalty game every K matches (0: never; default 4)",
             &Options::penaltyEvery, 0, INT32_MAX, "a whole number, 0 or more"),
       text("--data-dir", "DIR", "folder of the player's progress (default $XDG_DATA_HOME/skydisc)", &Options::dataDir),

@@ -21,6 +21,7 @@ struct Options {
   bool matchesSet = false;    // --matches was given (the window's demo then ends after them)
   std::optional<uint64_t> seed;
   std::string skill = "careful";  // random | careful
+  double aimError = 12;           // careful bot: pixels (of the 1080-wide canvas) its drag may miss by
   int penaltyEvery = 4;           // the bot plays a penalty game every K matches (0: never)
   std::string screenshot;         // write a PNG of the last frame and exit
   std::string tour;               // walk every screen from a fresh install, one PNG each in this folder

@@ -294,7 +294,7 @@ void AutoplayBot::aim() {
       const GameScript* gs = GameScript::instance;
       const float maxDrag = gs ? gs->maxDragDistance : 400.0f;
       if (skill_ == BotSkill::Careful)
-        dragTarget_ = std::clamp(chooseCarefulDrag().drag + random_.range(-12.0f, 12.0f), -maxDrag, maxDrag);
+        dragTarget_ = std::clamp(chooseCarefulDrag().drag + random_.range(-aimError_, aimError_), -maxDrag, maxDrag);
       else
         dragTarget_ = random_.range(-maxDrag, maxDrag);
       pressX_ = std::clamp(540.0f - dragTarget_ / 2, 60.0f, sky::Input::kScreenWidth - 60.0f);

@@ -62,10 +62,18 @@ class AutoplayBot {
   // While an advert covers the screen, and for a moment after it closes, the finger rests.
   void act();
 
-  // A penalty game after every `k` matches (0: never).
+  // A penalty game after every `k` matches (0: never; kPenaltiesOnly: nothing but penalty games).
   void setPenaltyEvery(int k) { penaltyEvery_ = k; }
+  static constexpr int kPenaltiesOnly = -1;
   void setSkill(BotSkill skill) { skill_ = skill; }
-  bool penaltyDue() const { return penaltyEvery_ > 0 && matchesSeen_ / penaltyEvery_ > penaltiesSeen_; }
+  // The careful bot's aim error: its drag misses the chosen one by a uniform draw within +-px
+  // pixels of the 1080-wide canvas (kDefaultAimError: a steady hand; 60 or 100: a less sure one).
+  void setAimError(float px) { aimError_ = px; }
+  float aimError() const { return aimError_; }
+  static constexpr float kDefaultAimError = 12.0f;
+  bool penaltyDue() const {
+    return penaltyEvery_ == kPenaltiesOnly || (penaltyEvery_ > 0 && matchesSeen_ / penaltyEvery_ > penaltiesSeen_);
+  }
   // Match results that have come on screen so far.
   int matchesSeen() const { return matchesSeen_; }
 
@@ -94,6 +102,7 @@ class AutoplayBot {
 
   sky::Engine& engine_;
   BotSkill skill_;
+  float aimError_ = kDefaultAimError;
   sky::Random random_;
   Phase phase_ = Phase::Idle;
   int wait_ = 0;        // frames before the next step of the gesture

@@ -242,6 +242,7 @@ SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& opti
   const std::map<std::string, Json> before = snapshot(engine.prefs());
   AutoplayBot bot(engine, options.skill, options.seed);
   bot.setPenaltyEvery(options.penaltyEvery);
+  bot.setAimError(options.aimError);
   AdsTracker ads;
   Observer observer(engine, ads);
   StaleScreenWatch stale;
@@ -271,19 +272,24 @@ SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& opti
   }
   observer.lastEvent_ = engine.time().frameCount;
 
-  auto playsDone = [&] { return options.plays > 0 && static_cast<int>(observer.ended.size()) >= options.plays; };
+  auto playsDone = [&] {
+    return (options.plays > 0 && static_cast<int>(observer.ended.size()) >= options.plays) ||
+           (options.penalties > 0 && static_cast<int>(result.penalties.size()) >= options.penalties);
+  };
   while (!result.stalled && static_cast<int>(result.matches.size()) < options.matches && !playsDone()) {
     bot.act();
     step();
     const bool decided = observer.observe();
     if (observer.penaltyDone) {
       observer.penaltyDone = false;
+      observer.penalty.atSeconds = static_cast<double>(engine.time().frameCount - firstFrame) / sky::Time::kFrameRate;
       out << penaltyLine(observer.penalty) << '\n' << std::flush;
       result.penalties.push_back(observer.penalty);
     }
     if (decided) {
       MatchRecord m = observer.finished;
       m.match = static_cast<int>(result.matches.size()) + 1;
+      m.atSeconds = static_cast<double>(engine.time().frameCount - firstFrame) / sky::Time::kFrameRate;
       for (const PlayRecord& p : m.plays) pointsWon += p.won ? 1 : 0;
       out << matchLine(m) << '\n' << std::flush;
       logErrors += log.errorCount();

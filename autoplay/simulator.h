@@ -23,7 +23,8 @@ struct SimulatorOptions {
   int matches = 1;
   uint64_t seed = 1;
   BotSkill skill = BotSkill::Careful;
-  int penaltyEvery = 4;  // the bot plays a penalty game after every K matches (0: never)
+  float aimError = AutoplayBot::kDefaultAimError;  // pixels either side of the careful drag
+  int penaltyEvery = 4;  // the bot plays a penalty game after every K matches (0: never; see AutoplayBot)
   // One progress line on this stream, rewritten in place (a terminal); none when null.
   std::ostream* progress = nullptr;
   // Game time without a play starting or ending after which the run counts as stalled.
@@ -33,6 +34,8 @@ struct SimulatorOptions {
   // Stop as soon as this many plays have ended, even inside a match (0: play whole matches).
   // The difficulty report plays one play of a chosen layout entry this way.
   int plays = 0;
+  // Stop once this many penalty games have been left (0: no limit); the report's goalkeeper figures.
+  int penalties = 0;
   // Whether the game waits on the outside world; null: the engine's web client and advertising
   // network are asked. While it does, frames are paced to the wall clock.
   std::function<bool()> outsidePending;
@@ -69,11 +72,13 @@ struct MatchRecord {
   int playerScore = 0, aiScore = 0;
   std::vector<PlayRecord> plays;
   Standing standing;
+  double atSeconds = 0;  // game seconds from the start of the run to the line (not in the line)
 };
 
 struct PenaltyRecord {
   bool won = false;
   Standing standing;
+  double atSeconds = 0;  // as for a match
 };
 
 struct SimulationResult {

@@ -39,8 +39,8 @@ OpponentSetup runner(float x, float z, float range) {
   return o;
 }
 
-OpponentSetup keeper(float z, float turnEvery, float range, glm::vec3 trigger) {
-  OpponentSetup o = shuffle(0.0f, z, turnEvery, range);
+OpponentSetup keeper(float z, float turnEvery, float range, glm::vec3 trigger, float x = 0.0f, float startMove = 0.0f) {
+  OpponentSetup o = shuffle(x, z, turnEvery, range, startMove);
   o.isGoalKeeper = true;
   o.trigger = trigger;
   return o;
@@ -68,14 +68,28 @@ std::vector<ZoneSetup> defaultZones() {
 }
 
 std::vector<ZoneSetup> defaultGoalkeepers() {
+  // A line of four shufflers across the goal mouth, turning every `turnEvery` seconds.
+  auto line = [](float turnEvery, float range, float outer, float inner) {
+    std::vector<OpponentSetup> l;
+    for (float x : {-outer, -inner, inner, outer}) l.push_back(shuffle(x, 0, turnEvery, range));
+    return l;
+  };
+  auto with = [](OpponentSetup first, std::vector<OpponentSetup> rest) {
+    rest.insert(rest.begin(), first);
+    return rest;
+  };
+  // Easiest first; past the last the penalty games stay with the last. The zone stands 20 beyond
+  // the penalty taker, so a keeper at z -12 stands 8 from him along the field: Quick and Agile wait
+  // beside the goal line, a little more than 10 away, and come out at the taker once their first
+  // shuffle towards the middle brings them within 10.
   std::vector<ZoneSetup> g{
       {"Keeper_Easy", {keeper(8, 2.6f, 1.8f, {6, 3, 8})}},
       {"Keeper_Steady", {keeper(6, 2.0f, 2.0f, {7, 3, 8})}},
-      // These two stand within 10 of the penalty taker (the zone is 20 beyond him) and come out at him.
-      {"Keeper_Quick", {keeper(-12, 1.6f, 2.2f, {8, 3, 9})}},
-      {"Keeper_Agile", {keeper(-11, 1.3f, 2.5f, {9, 3, 10})}},
-      {"Keeper_Wall", {keeper(4, 1.1f, 2.8f, {10, 3, 10}), stand(-5, 0, 2.8f), stand(5, 0, 2.8f)}},
+      {"Keeper_Quick", {keeper(-12, 1.6f, 2.2f, {8, 3, 9}, 6.5f, -1.0f)}},
+      {"Keeper_Agile", with(keeper(-11, 1.3f, 2.5f, {9, 3, 10}, -5.0f, 1.0f), line(1.2f, 2.4f, 7.5f, 2.5f))},
+      {"Keeper_Wall", with(keeper(8, 0.9f, 2.8f, {10, 3, 10}), line(1.0f, 2.6f, 7.0f, 2.3f))},
   };
+  g.back().opponents.push_back(shuffle(0, -5, 1.4f, 2.4f));  // and one more in front of the Wall's line
   for (ZoneSetup& z : g) z.goal = true;
   return g;
 }

@@ -8,7 +8,7 @@
 //                    league adds the next tiers (shufflers, then runners, then mixed groups with
 //                    quicker turns and catch ranges that leave less room for an escape), and the
 //                    later matches of a league reach one tier higher.
-// Past the end of the table the game cycles through the last league (match/sub_class.h).
+// Past the end of the table the game rotates through the last three leagues (match/sub_class.h).
 #pragma once
 
 #include <filesystem>

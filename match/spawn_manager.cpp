@@ -64,8 +64,8 @@ void SpawnManager::Reshuffle() {
   } else if (GameManager::PenalityShot) {
     PlayerScript* keeperMate = PlayersList.empty() ? nullptr : PlayersList[0].get();
     const int n = prefs.getInt(GameEnums::PENALITYSHOTSDONE);
-    // Past the last goalkeeper zone the penalty games cycle through them again.
-    const int zone = cycledTemplateIndex(n, static_cast<int>(gm->PenalityZones.size()));
+    // Past the last goalkeeper zone the penalty games stay with the hardest keeper.
+    const int zone = goalkeeperIndex(n, static_cast<int>(gm->PenalityZones.size()));
     if (n < 1) sky::log::error(sky::str("PENALITYSHOTSDONE ", n, " is below 1; using goalkeeper zone ", zone));
     if (!keeperMate) {
       sky::log::error("SpawnManager: the level has no team-mate for the penalty");

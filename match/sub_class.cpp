@@ -1,5 +1,7 @@
 #include "match/sub_class.h"
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 
 int layoutEntryIndex(int levelsCompleted, int playerScore, int tableSize) {
@@ -12,9 +14,9 @@ int layoutEntryIndex(int levelsCompleted, int playerScore, int tableSize) {
     return 0;
   }
   if (k < tableSize) return static_cast<int>(k);
-  const int league = tableSize < kLayoutEntriesPerLeague ? tableSize : kLayoutEntriesPerLeague;
-  const int firstOfLast = tableSize - league;
-  return firstOfLast + static_cast<int>((k - tableSize) % league);
+  const int rotated = std::min(tableSize, kLeaguesRotatedPastTheEnd * kLayoutEntriesPerLeague);
+  const int firstOfLast = tableSize - rotated;
+  return firstOfLast + static_cast<int>((k - tableSize) % rotated);
 }
 
 const SubClass* layoutEntry(const std::vector<SubClass>& table, int levelsCompleted, int playerScore) {
@@ -30,4 +32,10 @@ int cycledTemplateIndex(int number, int templateCount) {
   if (templateCount <= 0) return -1;
   const long long i = (static_cast<long long>(number) - 1) % templateCount;
   return static_cast<int>(i < 0 ? i + templateCount : i);
+}
+
+int goalkeeperIndex(int penaltyShotsDone, int keeperCount) {
+  if (keeperCount <= 0) return -1;
+  if (penaltyShotsDone < 1) return 0;
+  return std::min(penaltyShotsDone, keeperCount) - 1;
 }

@@ -16,6 +16,8 @@
 namespace {
 constexpr int kFull = 100;
 constexpr int kFirstTourCharacter = 20;  // claim p unlocks character p + 20
+constexpr int kPlannedClaims = 9;        // claims 1..9: characters 21..29
+constexpr int kCashUnlock = 1;           // the roster's unlock type of a character bought with cash
 }  // namespace
 
 const sky::OpTable* CharUnlockTour::operations() const {
@@ -87,13 +89,17 @@ void CharUnlockTour::showNextClaim() {
 }
 
 int CharUnlockTour::claimTarget(int position, const std::vector<int32_t>& unlocked) {
+  // Past the planned claims the panel pays: a character that costs cash stays worth buying.
+  if (position > kPlannedClaims) return -1;
   const long long planned = static_cast<long long>(position) + kFirstTourCharacter;
   // A planned character the player owns already (by video or cash) is not given twice.
   if (planned > kFirstTourCharacter && planned < roster::kCharacters &&
       !roster::isUnlocked(unlocked, static_cast<int>(planned)))
     return static_cast<int>(planned);
+  // In its place the first character still locked that is not sold for cash.
   for (int k = 0; k < roster::kCharacters; ++k)
-    if (!roster::isUnlocked(unlocked, k)) return k;
+    if (!roster::isUnlocked(unlocked, k) && GameManager::CharacterUnlockType[static_cast<size_t>(k)] != kCashUnlock)
+      return k;
   return -1;
 }
 

@@ -1,7 +1,8 @@
 // The character-unlock panel: every showing adds 25 to the tournament progress and animates it;
 // at 100 the next character of the claim sequence can be claimed. Claims 1 to 9 unlock characters
-// 21 to 29. When that character is owned already, or past the end of the roster, a claim unlocks
-// the first character still locked, and once every character is unlocked it pays kClaimCash instead.
+// 21 to 29. When that character is owned already, a claim unlocks the first character still locked
+// that is not sold for cash; with none left, and for every claim past the ninth, it pays kClaimCash
+// instead, so the characters that cost cash stay worth buying.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,8 @@ class CharUnlockTour : public sky::Behaviour {
   void BoomComplete();
   const sky::OpTable* operations() const override;
 
-  // The character the claim at sequence position p unlocks given the unlock list, or -1 when every
-  // character is unlocked already.
+  // The character the claim at sequence position p unlocks given the unlock list, or -1 when the
+  // claim pays cash.
   static int claimTarget(int position, const std::vector<int32_t>& unlocked);
 
  private:

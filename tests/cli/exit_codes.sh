@@ -52,6 +52,9 @@ done <<'EOF_BAD'
 --matches 0
 --seed -1
 --skill expert
+--aim-error -1
+--aim-error 2000
+--aim-error 12px
 --penalty-every -1
 --bench-frames 0
 --size 540

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-
 #include <set>
 
 #include "content/levels.h"
@@ -66,15 +65,40 @@ TEST(LevelTable, ZoneTemplatesUseEveryOpponentKindAndKeepersHaveGoals) {
   EXPECT_EQ(names.size(), d.zones.size() + d.goalkeepers.size()) << "template names must be unique";
 }
 
-TEST(LevelTable, PastTheEndTheGameCyclesTheLastLeague) {
-  const LevelData d = LevelData::defaults();
+TEST(LevelTable, PastTheEndTheGameRotatesTheLastThreeLeagues) {
+  const LevelData d = loadLevels(SKY_SOURCE_DIR "/assets/levels.json");
   const int size = static_cast<int>(d.layout.size());
-  // After 28 won matches "levelscompleted" is 85: entries past 83 wrap into the last 12.
-  for (int won : {28, 29, 40, 1000}) {
+  // After 28 won matches "levelscompleted" is 85: entries past 83 come from the last 36, and a
+  // player who goes on meets every one of them, not the same 12 again and again.
+  std::set<int> met;
+  for (int won = 28; won < 28 + 100; ++won) {
     for (int score = 0; score < 3; ++score) {
       const int k = layoutEntryIndex(1 + 3 * won, score, size);
-      EXPECT_GE(k, size - 12);
+      EXPECT_GE(k, size - 36);
       EXPECT_LT(k, size);
+      met.insert(k);
+    }
+  }
+  EXPECT_EQ(met.size(), 36u);
+  std::set<std::vector<int>> fields;
+  for (int k : met) fields.insert(d.layout[static_cast<size_t>(k)].ZoneNumbers);
+  EXPECT_EQ(fields.size(), 36u) << "36 different fields, not copies of a few";
+}
+
+TEST(LevelTable, TheBuiltInGoalkeepersAreTheShippedOnes) {
+  // A damaged document falls back to the built-in list: the penalty games stay the same games.
+  const LevelData shipped = loadLevels(SKY_SOURCE_DIR "/assets/levels.json"), built = LevelData::defaults();
+  ASSERT_EQ(shipped.goalkeepers.size(), built.goalkeepers.size());
+  for (size_t k = 0; k < built.goalkeepers.size(); ++k) {
+    const ZoneSetup &a = shipped.goalkeepers[k], &b = built.goalkeepers[k];
+    EXPECT_EQ(a.name, b.name);
+    ASSERT_EQ(a.opponents.size(), b.opponents.size()) << a.name;
+    for (size_t i = 0; i < a.opponents.size(); ++i) {
+      const OpponentSetup &x = a.opponents[i], &y = b.opponents[i];
+      EXPECT_TRUE(x.type == y.type && x.at == y.at && x.TimeUntilChange == y.TimeUntilChange &&
+                  x.startMove == y.startMove && x.CatchRange == y.CatchRange && x.trigger == y.trigger &&
+                  x.isGoalKeeper == y.isGoalKeeper)
+          << a.name << " opponent " << i;
     }
   }
 }

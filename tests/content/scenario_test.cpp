@@ -70,16 +70,19 @@ TEST(Scenario, OneMatchThroughTheInputLayerEndsInTheRightProgress) {
 }
 
 TEST(Scenario, ProgressContinuesFromTheStoreAndPastTheTable) {
-  // An install far past the last league keeps playing the last league's layouts.
+  // An install far past the last league keeps playing the fields of the last three leagues: 40 won
+  // matches put the next play 36 entries past the end, at the first of those fields again.
   const SimRun r = simulate(1, 3, BotSkill::Careful, [](Game& g) {
     InitializePrefabs::Initialize(g.engine->prefs());
     g.engine->prefs().setInt(GameEnums::LEVELSCOMPLETED, 1 + 3 * 40);
     g.engine->prefs().setInt(GameEnums::AI_DRESS, 29);
   });
   ASSERT_EQ(r.result.matches.size(), 1u);
+  ASSERT_FALSE(r.result.matches[0].plays.empty());
+  EXPECT_EQ(r.result.matches[0].plays[0].entry, 48);
   for (const PlayRecord& p : r.result.matches[0].plays) {
-    EXPECT_GE(p.entry, 72);
-    EXPECT_GE(p.zones, 7);
+    EXPECT_GE(p.entry, 48);
+    EXPECT_LT(p.entry, 84);
   }
   const nlohmann::json summary = nlohmann::json::parse(r.result.summaryLine);
   if (r.result.matches[0].won) {

@@ -99,9 +99,9 @@ TEST(FieldLayout, PenaltyPlacesTheGoalkeeperZoneOfThePenaltyCount) {
     const char* zone;
     bool corrupt;
   };
-  // Three goalkeeper zones; past them the penalty games cycle through them again.
-  for (const Case c : {Case{3, "Zone3", false}, Case{1, "Zone1", false}, Case{5, "Zone2", false},
-                       Case{0, "Zone3", true}}) {
+  // Three goalkeeper zones; past them the penalty games stay with the last, the hardest.
+  for (const Case c : {Case{3, "Zone3", false}, Case{1, "Zone1", false}, Case{5, "Zone3", false},
+                       Case{0, "Zone1", true}}) {
     SCOPED_TRACE(c.shotsDone);
     MatchScene s;
     useNamedZones(s, 3, s.gm->PenalityZones);
@@ -195,12 +195,12 @@ TEST(LayoutTable, EntryIndexStaysInsideTheTable) {
   const Case cases[] = {
       {1, 0, 84, 0},   {1, 2, 84, 2},   {4, 1, 84, 4},  // the normal climb: 3 per match won
       {84, 0, 84, 83},                                // the last entry
-      {85, 0, 84, 72}, {85, 2, 84, 74},               // past it: the last league's twelve again
-      {97, 0, 84, 72}, {96, 0, 84, 83},
+      {85, 0, 84, 48}, {85, 2, 84, 50},               // past it: the last three leagues' 36 again
+      {96, 0, 84, 59}, {120, 0, 84, 83}, {121, 0, 84, 48},
       {6, 0, 5, 0},    {7, 1, 5, 2},                  // a short table cycles through all of it
       {0, 0, 84, 0},   {-50, 1, 84, 0},               // damaged counts use the first entry
       {1, 0, 0, -1},                                  // no table
-      {2147483647, 2, 84, 72 + static_cast<int>((2147483647LL + 1 - 84) % 12)},
+      {2147483647, 2, 84, 48 + static_cast<int>((2147483647LL + 1 - 84) % 36)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(layoutEntryIndex(c.levels, c.score, c.size), c.expected)
@@ -210,6 +210,20 @@ TEST(LayoutTable, EntryIndexStaysInsideTheTable) {
 TEST(LayoutTable, TemplateNumbersCycle) {
   const int cases[][3] = {{1, 3, 0}, {3, 3, 2}, {4, 3, 0}, {0, 3, 2}, {-1, 3, 1}, {7, 1, 0}, {1, 0, -1}};
   for (auto& c : cases) EXPECT_EQ(cycledTemplateIndex(c[0], c[1]), c[2]) << c[0] << " of " << c[1];
+}
+
+TEST(LayoutTable, GoalkeepersPastTheLastStayWithTheHardest) {
+  struct Case {
+    int done, count, expected;
+  };
+  const Case cases[] = {
+      {1, 5, 0}, {3, 5, 2}, {5, 5, 4},                    // in order, easiest first
+      {6, 5, 4}, {7, 5, 4}, {1000, 5, 4},                 // then the hardest, not the easiest again
+      {2147483647, 5, 4},                                  // no overflow at the limit
+      {0, 5, 0}, {-3, 5, 0},                               // a damaged count: the first keeper
+      {2, 1, 0}, {1, 0, -1},                              // one keeper, none
+  };
+  for (const Case& c : cases) EXPECT_EQ(goalkeeperIndex(c.done, c.count), c.expected) << c.done << " of " << c.count;
 }
 
 TEST(FieldLayout, TheDiscOutlivesTheLevelAndTheZoneThatHoldIt) {

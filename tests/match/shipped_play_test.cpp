@@ -71,7 +71,19 @@ TEST_F(ShippedPlay, SomeGoalkeepersComeOutAtThePenaltyTakerAndStayOnTheirHeight)
     ASSERT_NE(keeper, nullptr);
     const float height = keeper->transform().position().y;
     EXPECT_GT(height, 0.5f) << "shipped opponents stand at hand height";
-    seconds(1.5f);
+    // Every keeper starts out shuffling along its line; one that comes out does so only once its
+    // shuffle has brought it within 10 of the taker, so the player sees it change.
+    auto away = [&] {
+      const glm::vec3 taker = mate(0)->transform().position(), k = keeper->transform().position();
+      return glm::length(k - taker);
+    };
+    const float startX = keeper->transform().position().x;
+    EXPECT_EQ(keeper->enemyType, EnemyType::Sideways);
+    EXPECT_GT(away(), AIScript::kKeeperWakeDistance);
+    seconds(0.25f);
+    EXPECT_EQ(keeper->enemyType, EnemyType::Sideways) << "still on its line a quarter second in";
+    if (c.comesOut) EXPECT_LT(std::abs(keeper->transform().position().x), std::abs(startX)) << "shuffling inwards";
+    seconds(3.0f);
     EXPECT_EQ(keeper->enemyType == EnemyType::GoUpToPlayer, c.comesOut);
     EXPECT_FLOAT_EQ(keeper->transform().position().y, height);
     if (c.comesOut) {

@@ -93,28 +93,31 @@ TEST(UnlockPanel, ClaimUnlocksTheNextTournamentCharacter) {
   EXPECT_EQ(u.tour->Portrait->sprite, "portrait_22");
 }
 
-TEST(UnlockPanel, ClaimsPastTheRosterStayInsideIt) {
-  // Positions 1..9 name characters 21..29; past them a claim takes the first character still locked,
-  // and once every character is unlocked it pays cash.
+TEST(UnlockPanel, ClaimsPastTheNinthPayCash) {
+  // Positions 1..9 name characters 21..29; past them a claim pays cash, even with characters that
+  // cost cash still locked (they stay worth buying).
   std::vector<int32_t> list(roster::kCharacters, 0);
   list[0] = 1;
   EXPECT_EQ(CharUnlockTour::claimTarget(1, list), 21);
   EXPECT_EQ(CharUnlockTour::claimTarget(9, list), 29);
-  EXPECT_EQ(CharUnlockTour::claimTarget(10, list), 1);
-  EXPECT_EQ(CharUnlockTour::claimTarget(2147483647, list), 1);
+  EXPECT_EQ(CharUnlockTour::claimTarget(10, list), -1);
+  EXPECT_EQ(CharUnlockTour::claimTarget(2147483647, list), -1);
   list.assign(roster::kCharacters, 1);
   EXPECT_EQ(CharUnlockTour::claimTarget(12, list), -1);
 
   UnlockPanel u;
+  list.assign(roster::kCharacters, 0);
+  list[0] = 1;  // a fresh roster: every cash character is still locked
   roster::writeUnlocked(u.prefs, list);
   u.prefs.setInt(GameEnums::CURRENT_TOUR_CHAR, 12);
   u.prefs.setInt(GameEnums::CHARACTERS_PERCENTAGE, 100);
   u.prefs.setInt(GameEnums::GAMECASH, 0);
   u.showOnce();
-  EXPECT_EQ(u.tour->Portrait->sprite, "coin");  // nobody left to unlock: the claim pays
+  EXPECT_EQ(u.tour->Portrait->sprite, "coin");  // the claim pays
   u.tour->ClaimBtnClick();
   EXPECT_EQ(u.prefs.getInt(GameEnums::GAMECASH), CharUnlockTour::kClaimCash);
   EXPECT_EQ(u.prefs.getInt(GameEnums::CURRENT_TOUR_CHAR), 13);
+  EXPECT_EQ(roster::readUnlocked(u.prefs), list) << "no character was given away";
 }
 
 TEST(UnlockPanel, AClaimAlwaysUnlocksACharacterThePlayerLacks) {
@@ -130,6 +133,8 @@ TEST(UnlockPanel, AClaimAlwaysUnlocksACharacterThePlayerLacks) {
   EXPECT_EQ(CharUnlockTour::claimTarget(8, allButOne), 5);
   allButOne[5] = 1;
   EXPECT_EQ(CharUnlockTour::claimTarget(8, allButOne), -1) << "a full roster: the claim pays";
+  allButOne[2] = 0;  // only a character sold for cash is left
+  EXPECT_EQ(CharUnlockTour::claimTarget(8, allButOne), -1) << "a cash character is not given away";
 
   UnlockPanel u;
   roster::writeUnlocked(u.prefs, list);
