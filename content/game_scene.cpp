@@ -285,17 +285,12 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   for (const ZoneSetup& z : data.levels.goalkeepers) gm->PenalityZones.push_back(z.name);
   gm->ZonesDetails = data.levels.layout;
   gm->ChestBoxesParent = &chests;
+  gm->flow.MainMenuUI = menuScreens.menu;
+  gm->flow.BonusLevelImg = menuScreens.bonus;
 
   auto& menuObj = w.createObject(kMenuObject);
   auto* menu = menuObj.addComponent<MainMenu>();
-  menu->MainMenuUI = menuScreens.menu;
   menu->PlayerNameText = hud.teamName;
-  menu->GameUI = hud.root;
-  menu->BonusLevelImg = menuScreens.bonus;
-  menu->WonUI = wonPoint.root;
-  menu->LostUI = lostPoint.root;
-  menu->GameWonUI = &gameWon;
-  menu->GameLostUI = &gameLost;
   menu->CharacterSelection = menuScreens.characters;
   menu->SettingsPopup = menuScreens.settings;
   menu->moneyText = menuScreens.money;

@@ -9,7 +9,6 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/player_script.h"
-#include "progress/main_menu.h"
 
 namespace {
 
@@ -58,9 +57,7 @@ namespace {
 // finished match leaves over its last level).
 bool playOnScreen() {
   const GameManager* gm = GameManager::instance;
-  const MainMenu* menu = MainMenu::instance;
-  const bool inMenu = menu && menu->MainMenuUI && menu->MainMenuUI->activeInHierarchy();
-  return GameManager::Started && gm && !gm->resultShown() && !inMenu;
+  return GameManager::Started && gm && !gm->resultShown() && !gm->flow.inMenu();
 }
 }  // namespace
 

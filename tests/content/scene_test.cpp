@@ -359,7 +359,7 @@ TEST(MenuFlow, APenaltyAfterAnEarlierStartShowsItsBannerNotTheMatchHud) {
   menu->PenalityGame();
   menu->StartGame();
   g.engine->steps(2);
-  EXPECT_TRUE(menu->BonusLevelImg->activeSelf());
-  EXPECT_FALSE(menu->GameUI->activeSelf());
+  EXPECT_TRUE(GameManager::instance->flow.BonusLevelImg->activeSelf());
+  EXPECT_FALSE(GameManager::instance->GameUI->activeSelf());
   ASSERT_TRUE(GameManager::PenalityShot);
 }
