@@ -87,7 +87,8 @@ void buildStadium(sky::World& w, const Tuning& t) {
   }
 }
 
-void buildCrowd(sky::World& w, const Tuning& t) {
+std::vector<sky::Ref<SpectatorsScript>> buildCrowd(sky::World& w, const Tuning& t) {
+  std::vector<sky::Ref<SpectatorsScript>> crowd;
   const Field f = fieldOf(t);
   const int perSide = t.crowd.perSide;
   const int rows = 3;
@@ -107,8 +108,10 @@ void buildCrowd(sky::World& w, const Tuning& t) {
       auto* s = fan.addComponent<SpectatorsScript>();
       s->JumpHeight = t.crowd.JumpHeight;
       s->Duration = t.crowd.Duration;
+      crowd.emplace_back(s);
     }
   }
+  return crowd;
 }
 
 sky::GameObject& buildFireworks(sky::World& w, const Tuning& t, sky::Audio& audio) {
@@ -209,6 +212,7 @@ CameraRig buildCamera(sky::World& w, const Tuning& t, const Aim& aim, DiscScript
   cc->gameOverSettings = t.camera.gameOver;
   cc->ControlPoint = aim.controlPoint;
   cc->Disc = &disc.transform();
+  cc->Trajectory = aim.trajectory;
   gs->camera = cc;
   return {gs, cc};
 }
@@ -229,7 +233,7 @@ void buildGameScene(sky::World& w, const ContentData& data) {
 
   if (auto* physics = w.service<sky::PhysicsWorld>()) FieldLayers::apply(*physics);
   buildStadium(w, t);
-  buildCrowd(w, t);
+  const std::vector<sky::Ref<SpectatorsScript>> crowd = buildCrowd(w, t);
   sky::GameObject& fireworks = buildFireworks(w, t, audio);
   DiscScript& disc = buildDisc(w, t);
   const Aim aim = buildAimCurve(w, t);
@@ -275,6 +279,8 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   gm->cameraMain = rig.control;
   gm->Disc = &disc;
   gm->Trajectory = aim.trajectory;
+  gm->gameScript = rig.game;
+  gm->Spectators = crowd;
   gm->LevelNumberText = hud.levelNumber;
   gm->opponentTeamNames = t.opponentTeamNames;
   gm->ScrollPoint_1 = wonPoint.stripPlayer;

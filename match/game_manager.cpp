@@ -112,9 +112,6 @@ const sky::OpTable* GameManager::operations() const {
 
 void GameManager::awake() {
   instance = this;
-  Spectators.clear();
-  for (SpectatorsScript* s : world().findObjectsOfType<SpectatorsScript>()) Spectators.emplace_back(s);
-  gameScript = world().findObjectOfType<GameScript>();
   // The portrait request. The front end meets it by drawing the 1080 x 1920 reference screen
   // letterboxed to 9:16 in any window (half size by default, the desktop's own mode in full
   // screen); it never switches a desktop monitor's mode, so it need not read the value back.

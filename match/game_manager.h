@@ -36,10 +36,10 @@ class GameManager : public sky::Behaviour {
   sky::Ref<sky::GameObject> HelpNew;
   sky::Ref<sky::GameObject> AwesomeTextAnim;
   sky::Ref<sky::GameObject> LostUIGO;
-  std::vector<sky::Ref<SpectatorsScript>> Spectators;  // set on creation
+  std::vector<sky::Ref<SpectatorsScript>> Spectators;  // the crowd, handed over by the scene builder
   static float time;                                   // play clock, seconds since LastReset
   static double LastReset;                             // engine time of the last start or reset
-  sky::Ref<GameScript> gameScript;                     // set on creation
+  sky::Ref<GameScript> gameScript;                     // handed over by the scene builder
   static bool Started;
   static bool GameOver;
   static bool Wonbool;

@@ -67,9 +67,6 @@ void GameScript::onDestroy() {
 }
 
 void GameScript::start() {
-  // The scene normally sets these; fall back to the scene's only instances.
-  if (!Disc) Disc = world().findObjectOfType<DiscScript>();
-  if (!Trajectory) Trajectory = world().findObjectOfType<TrajectoryScript>();
   if (!camera) camera = gameObject().getComponent<CameraControl>();
   StartTheNewGame();
 }
@@ -257,7 +254,7 @@ void GameScript::AbleToShoot() {
 }
 
 void GameScript::TurnOnZone() {
-  auto* spawn = world().findObjectOfType<SpawnManager>();
+  SpawnManager* spawn = this->spawn.get();
   if (!spawn || SegmentIndex < 0 || SegmentIndex >= static_cast<int>(spawn->ZoneInstances.size())) return;
   const sky::Ref<sky::GameObject>& zone = spawn->ZoneInstances[static_cast<size_t>(SegmentIndex)];
   if (!zone || SegmentIndex >= static_cast<int>(Players.size())) return;

@@ -16,6 +16,7 @@ class PlayerScript;
 class DiscScript;
 class TrajectoryScript;
 class CameraControl;
+class SpawnManager;
 
 class GameScript : public sky::Behaviour {
  public:
@@ -36,6 +37,7 @@ class GameScript : public sky::Behaviour {
   sky::Ref<DiscScript> Disc;
   sky::Ref<TrajectoryScript> Trajectory;
   sky::Ref<CameraControl> camera;
+  sky::Ref<SpawnManager> spawn;  // the current level's layout manager: it hands itself over with its lists
   float maxDragDistance = 400;
   float curDragDistance = 0;
   glm::vec3 dragStartPos{0.0f};

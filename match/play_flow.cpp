@@ -159,6 +159,7 @@ void PlayFlow::removeLevel() {
     gs->Players.clear();
     gs->StartPoints.clear();
     gs->EndPoints.clear();
+    gs->spawn = nullptr;
   }
 }
 

@@ -113,7 +113,7 @@ void ClothesShopMenu::buy(int category, int index) {
       prefs.setInt(BoughtKey(index, word), 1);
       prefs.setInt(kCurrency, prefs.getInt(kCurrency) - kPrice);
     }
-    if (MainMenu* menu = world().findObjectOfType<MainMenu>(true)) menu->RefreshCurrency();
+    if (MainMenu::instance) MainMenu::instance->RefreshCurrency();
     callHooks();
     loadBought(category);
   }

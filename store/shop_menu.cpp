@@ -4,6 +4,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/log/log.h"
 #include "match/disc_script.h"
+#include "match/game_script.h"
 #include "progress/main_menu.h"
 #include "store/disk_rotation.h"
 
@@ -66,7 +67,7 @@ void ShopMenu::BuyOrEquip(int index) {
     prefs.setInt(BoughtKey(index), 1);
     prefs.setInt(kCurrency, prefs.getInt(kCurrency) - kPrice);
   }
-  if (MainMenu* menu = world().findObjectOfType<MainMenu>(true)) menu->RefreshCurrency();
+  if (MainMenu::instance) MainMenu::instance->RefreshCurrency();
   applySkin();
   LoadBoughtItems();
 }
@@ -79,7 +80,8 @@ void ShopMenu::moveSelection(int index) {
 }
 
 void ShopMenu::applySkin() {
-  if (DiscScript* disc = world().findObjectOfType<DiscScript>(true)) disc->ApplySkin();
+  // The match disc, as the scene builder handed it to the aim-and-throw controller.
+  if (DiscScript* disc = GameScript::instance ? GameScript::instance->Disc.get() : nullptr) disc->ApplySkin();
 }
 
 void ShopMenu::showEquipped(int index) {
