@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
+#include "match/camera_control.h"
 #include "match/game_manager.h"
 #include "progress/amount_text.h"
 #include "progress/balance_count_up.h"
@@ -97,11 +98,11 @@ void MainMenu::commonPlayReset() {
 }
 
 void MainMenu::StartGame() {
-  for (sky::GameObject* cam : world().findGameObjectsWithTag("MainCamera"))
-    if (auto* source = cam->getComponent<sky::AudioSource>()) {
-      source->stop();
-      source->loop = false;
-    }
+  // The main camera's source: the menu's tune stops, the sound effects play on it from now on.
+  if (auto* source = CameraControl::Instance ? CameraControl::Instance->gameObject().getComponent<sky::AudioSource>() : nullptr) {
+    source->stop();
+    source->loop = false;
+  }
   GameManager::StartGame();
   if (PlayerNameText) PlayerNameText->text = GameManager::TeamName;
   if (GameManager::instance) GameManager::instance->flow.startPlay();
