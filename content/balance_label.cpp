@@ -5,8 +5,17 @@
 #include "progress/amount_text.h"
 #include "base/league_ladder.h"
 
-void BalanceLabel::update() {
-  if (text) text->text = amountText(engine().prefs().getInt(key));
+void BalanceLabel::onEnable() {
+  show(Wallet::balance(engine().prefs(), purse));
+  subscription_ = Wallet::listen(engine().prefs(), [this](Purse changed, long long, int balance) {
+    if (changed == purse) show(balance);
+  });
+}
+
+void BalanceLabel::onDisable() { Wallet::unlisten(subscription_); }
+
+void BalanceLabel::show(int balance) {
+  if (text) text->text = amountText(balance);
 }
 
 void LeagueNameLabel::onEnable() {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/wallet.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
@@ -12,9 +13,15 @@
 
 class BalanceLabel : public sky::Behaviour {
  public:
-  std::string key;  // the preference holding the balance
+  Purse purse = Purse::Shop;  // the balance it shows
   sky::Text* text = nullptr;
-  void update() override;
+  // Shown, it reads the balance once and then hears of every change from the wallet.
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  void show(int balance);
+  int subscription_ = 0;
 };
 
 class LeagueNameLabel : public sky::Behaviour {

@@ -19,8 +19,8 @@
 #include "match/spawn_manager.h"
 #include "match/spectators_script.h"
 #include "base/game_enums.h"
-#include "progress/main_menu.h"
 #include "base/sfx_sounds.h"
+#include "base/wallet.h"
 #include "services/plugin_manager.h"
 
 namespace {
@@ -69,10 +69,7 @@ constexpr int kTeamCount = 30;    // opponent teams, indexed by "AI_DRESS"
 constexpr int kShotPowerFull = 5;  // a level above this is full
 constexpr int kShotPowerPrice = 50;
 
-// The menu and the plug-in layer, reached through their static instances; skipped when absent.
-void refreshCurrency() {
-  if (MainMenu::instance) MainMenu::instance->RefreshCurrency();
-}
+// The plug-in layer, reached through its static instance; skipped when absent.
 void showToast(const std::string& text) {
   if (PluginManager::Instance) PluginManager::Instance->ShowToast(text);
 }
@@ -298,19 +295,15 @@ void GameManager::writeShotPowerText(int level) {
 
 void GameManager::Add_Cash(int addCash) {
   CashPaidIn += addCash;
-  auto& prefs = engine().prefs();
-  prefs.setInt(GameEnums::GAMECASH, saturatingAdd(prefs.getInt(GameEnums::GAMECASH), addCash));
-  refreshCurrency();
+  Wallet::change(engine().prefs(), Purse::Cash, addCash);  // the balance labels hear of it
   showToast(sky::str(addCash, " Cash Added"));
 }
 
-int GameManager::Cash(const sky::PrefStore& prefs) { return prefs.getInt(GameEnums::GAMECASH); }
+int GameManager::Cash(const sky::PrefStore& prefs) { return Wallet::balance(prefs, Purse::Cash); }
 
 void GameManager::Deduct_Cash(int deductCash) {
   CashSpent += deductCash;
-  auto& prefs = engine().prefs();
-  prefs.setInt(GameEnums::GAMECASH, saturatingAdd(prefs.getInt(GameEnums::GAMECASH), -static_cast<long long>(deductCash)));
-  refreshCurrency();
+  Wallet::change(engine().prefs(), Purse::Cash, -static_cast<long long>(deductCash));
 }
 
 void GameManager::BuyShotPower() {
@@ -341,8 +334,7 @@ void GameManager::BuyShotPower() {
 }
 
 void GameManager::DoubleCash() {
-  auto& prefs = engine().prefs();
-  prefs.setInt("Currency", saturatingAdd(prefs.getInt("Currency"), 50));
+  Wallet::change(engine().prefs(), Purse::Shop, 50);
 }
 
 void GameManager::RefreshCharge() {

@@ -112,7 +112,7 @@ class GameManager : public sky::Behaviour {
   bool resultShown() const;
 
   // Wallet and shot power.
-  // The wallet: "GAMECASH" is read through Cash and changed only through Add_Cash and Deduct_Cash.
+  // The match wallet (base/wallet.h): read through Cash, changed only through Add_Cash and Deduct_Cash.
   static int Cash(const sky::PrefStore& prefs);
   void Add_Cash(int addCash);
   void Deduct_Cash(int deductCash);

@@ -1,6 +1,7 @@
 #include "progress/main_menu.h"
 
 #include "base/game_statics.h"
+#include "base/wallet.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
@@ -62,9 +63,17 @@ const sky::OpTable* MainMenu::operations() const {
   return &ops;
 }
 
-void MainMenu::awake() { instance = this; }
+void MainMenu::awake() {
+  instance = this;
+  // The balance counts up again whenever the match wallet changes, and after every purchase in
+  // the shops; a gift to the shop balance leaves it alone.
+  walletSubscription_ = Wallet::listen(engine().prefs(), [this](Purse purse, long long change, int) {
+    if (purse == Purse::Cash || change < 0) RefreshCurrency();
+  });
+}
 
 void MainMenu::onDestroy() {
+  Wallet::unlisten(walletSubscription_);
   if (instance == this) instance = nullptr;
 }
 
@@ -76,7 +85,7 @@ void MainMenu::start() {
     sky::PrefBatch batch(prefs);
     prefs.setInt("Bought0Items", 1);
     prefs.setInt("SelectedDisc", 0);
-    prefs.setInt("Currency", kFirstRunCurrency);
+    prefs.setInt(Wallet::key(Purse::Shop), kFirstRunCurrency);
     prefs.setInt("FirstRun", 0);
   }
   ChangeTeamName("MY TEAM");

@@ -61,4 +61,5 @@ class MainMenu : public sky::Behaviour {
  private:
   void commonPlayReset();
   sky::TweenId countUp_{};
+  int walletSubscription_ = 0;
 };

@@ -5,11 +5,10 @@
 #include "engine/log/log.h"
 #include "match/disc_script.h"
 #include "match/game_script.h"
-#include "progress/main_menu.h"
+#include "base/wallet.h"
 #include "store/disk_rotation.h"
 
 namespace {
-constexpr const char* kCurrency = "Currency";
 constexpr const char* kSelectedDisc = "SelectedDisc";
 
 template <class T>
@@ -59,15 +58,9 @@ void ShopMenu::BuyOrEquip(int index) {
     applySkin();
     return;
   }
-  if (prefs.getInt(kCurrency) < kPrice) return;
+  if (!Wallet::pay(prefs, Purse::Shop, kPrice, [&] { prefs.setInt(BoughtKey(index), 1); })) return;
   if (sky::Image* button = at(ButtonImages, index); button && index < static_cast<int>(Icons.size()))
     button->sprite = Icons[static_cast<size_t>(index)];
-  {
-    sky::PrefBatch batch(prefs);  // the skin and its price together
-    prefs.setInt(BoughtKey(index), 1);
-    prefs.setInt(kCurrency, prefs.getInt(kCurrency) - kPrice);
-  }
-  if (MainMenu::instance) MainMenu::instance->RefreshCurrency();
   applySkin();
   LoadBoughtItems();
 }

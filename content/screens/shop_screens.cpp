@@ -88,7 +88,7 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kDiscShopScreen, false, kOpaque);
   kit::text(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100, kit::kGold)->bold = true;
   auto* balance = s.addComponent<BalanceLabel>();
-  balance->key = "Currency";
+  balance->purse = Purse::Shop;
   balance->text = kit::wallet(w, s, "Amount", kit::kShopIcon);
   auto* shop = s.addComponent<ShopMenu>();
   shop->PlaceHolder = "placeholder";
