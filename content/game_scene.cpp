@@ -20,6 +20,7 @@
 #include "match/field_layers.h"
 #include "match/game_manager.h"
 #include "match/game_script.h"
+#include "match/hand_animation_script.h"
 #include "match/spectators_script.h"
 #include "match/trajectory_script.h"
 #include "progress/initialize_prefabs.h"
@@ -306,5 +307,6 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   menu->VibrateBtn = menuScreens.vibrateBtn;
 
   buildStoreScreens(w, canvas);
+  rig.game->SwipeHand = menuScreens.bonus->getComponentInChildren<HandAnimationScript>(true);
   bindNavigation(w);
 }

@@ -121,7 +121,7 @@ void GameScript::update() {
   const sky::Input& input = engine().input();
 
   if (input.pressed() && CanAim && !Aiming) {
-    if (auto* hint = world().findObjectOfType<HandAnimationScript>()) hint->Disable();
+    if (SwipeHand && SwipeHand->gameObject().activeInHierarchy()) SwipeHand->Disable();
     dragStartPos = glm::vec3(input.position(), 0.0f);
     StartX = (start.x + end.x) / 2;
     x = StartX;

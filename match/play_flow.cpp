@@ -146,7 +146,7 @@ void PlayFlow::removeLevel() {
   GameScript* gs = GameScript::instance;
   SpawnManager* spawn = nullptr;
   if (session_.LevelInstantiated) spawn = session_.LevelInstantiated->getComponentInChildren<SpawnManager>(true);
-  if (!spawn) spawn = world.findObjectOfType<SpawnManager>(true);
+  if (!spawn && gs) spawn = gs->spawn.get();  // the layout manager that handed over the lists
   if (spawn)
     spawn->RemovePrevious();
   else if (session_.LevelInstantiated)

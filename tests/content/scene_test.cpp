@@ -391,3 +391,20 @@ TEST(ShopBalance, TheDiscShopLabelFollowsTheShopBalanceWhileOpen) {
   ASSERT_TRUE(Wallet::pay(prefs, Purse::Shop, 50, {}));
   EXPECT_EQ(text->text, "120");
 }
+
+// The penalty banner's swipe hint shows until the player's first press of the penalty shot.
+TEST(MenuFlow, ThePenaltySwipeHintGoesWithTheFirstPress) {
+  Game g;
+  g.engine->steps(2);
+  MainMenu* menu = MainMenu::instance;
+  menu->PenalityGame();
+  menu->StartGame();
+  g.engine->steps(3);  // the level's first frame hands the field over
+  sky::GameObject* hint = control(g, "BonusLevelImg/SwipeHand");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->activeInHierarchy());
+  g.engine->input().pointerDown({540, 600});
+  g.engine->step();
+  EXPECT_FALSE(hint->activeSelf());
+  EXPECT_TRUE(GameScript::instance->Aiming);
+}
