@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "match/game_manager.h"
-#include "progress/main_menu.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ int StaleScreenWatch::observe() {
   const Seen now{shown(gm->WonUIGO), shown(gm->LostUIGO), shown(gm->GameWonUI), shown(gm->GameOverUI)};
   // A result belongs to the point that has just ended: the session says it is over, and the menu
   // has not taken its place.
-  const bool menu = MainMenu::instance && shown(MainMenu::instance->MainMenuUI);
+  const bool menu = gm->flow.inMenu();
   const bool pointOver = GameManager::GameOver && !menu;
   int stale = 0;
   auto appeared = [&](bool was, bool is, bool fits) {

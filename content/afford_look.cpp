@@ -13,7 +13,7 @@ void AffordLook::update() {
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), cost);
     priced = ec == std::errc() && end == t.data() + t.size() && cost > 0;
   }
-  const long long balance = engine().prefs().getInt(balanceKey);
+  const long long balance = Wallet::balance(engine().prefs(), purse);
   const bool isShort = priced && balance < cost;
   if (face) face->color = isShort ? greyed : colour;
 }

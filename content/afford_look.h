@@ -3,17 +3,16 @@
 // price the game writes there; a text that is no number ("Full") asks for nothing.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
 
+#include "base/wallet.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 
 class AffordLook : public sky::Behaviour {
  public:
-  std::string balanceKey;            // the preference holding the balance that pays
+  Purse purse = Purse::Cash;         // the balance that pays
   sky::Ref<sky::Text> price;
   sky::Ref<sky::Image> face;         // greyed while the balance is short
   glm::vec4 colour{1.0f};            // the face's own colour

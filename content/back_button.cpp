@@ -7,7 +7,6 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "match/game_manager.h"
-#include "progress/main_menu.h"
 
 namespace {
 
@@ -112,14 +111,6 @@ BackAction pressBack(sky::World& world) {
   return GameManager::instance && GameManager::Started ? BackAction::InPlay : BackAction::None;
 }
 
-void leavePlay(sky::World& world) {
-  GameManager* gm = GameManager::instance;
-  if (!gm || !GameManager::Started) return;
-  gm->cancelInvoke();  // the point screen due after a decided pass
-  gm->Reset();
-  GameManager::Started = false;
-  world.time().timeScale = 1.0f;
-  // Left by MENU, a penalty ends as its result screens end it; otherwise the next PLAY is a penalty again.
-  GameManager::PenalityShot = false;
-  if (MainMenu::instance) MainMenu::instance->LoosePointBtn();
+void leavePlay(sky::World&) {
+  if (GameManager* gm = GameManager::instance) gm->flow.leavePlay();
 }

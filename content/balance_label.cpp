@@ -7,25 +7,34 @@
 #include "base/league_ladder.h"
 
 void BalanceLabel::onEnable() {
-  known_ = false;
-  update();
+  shown_ = from_ = to_ = Wallet::balance(engine().prefs(), purse);
+  write();
+  subscription_ = Wallet::listen(engine().prefs(), [this](Purse changed, long long, int balance) {
+    if (changed == purse) heard(balance);
+  });
+}
+
+void BalanceLabel::onDisable() { Wallet::unlisten(subscription_); }
+
+void BalanceLabel::heard(long long balance) {
+  if (countSeconds <= 0) {
+    shown_ = from_ = to_ = balance;
+    write();
+    return;
+  }
+  from_ = shown_;
+  to_ = balance;
+  since_ = engine().time().unscaledTime + countDelay;
 }
 
 void BalanceLabel::update() {
-  const long long now = engine().prefs().getInt(key);
-  const double t = engine().time().unscaledTime;
-  if (!known_ || countSeconds <= 0) {
-    known_ = true;
-    shown_ = from_ = to_ = now;
-  } else if (now != to_) {
-    from_ = shown_;
-    to_ = now;
-    since_ = t + countDelay;
-  }
-  if (shown_ != to_) {
-    const double k = std::clamp((t - since_) / countSeconds, 0.0, 1.0);
-    shown_ = from_ + static_cast<long long>(static_cast<double>(to_ - from_) * k);
-  }
+  if (shown_ == to_) return;
+  const double k = std::clamp((engine().time().unscaledTime - since_) / countSeconds, 0.0, 1.0);
+  shown_ = from_ + static_cast<long long>(static_cast<double>(to_ - from_) * k);
+  write();
+}
+
+void BalanceLabel::write() {
   if (text) text->text = format(shown_);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/wallet.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
@@ -13,20 +14,24 @@
 
 class BalanceLabel : public sky::Behaviour {
  public:
-  std::string key;  // the preference holding the balance
+  Purse purse = Purse::Shop;  // the balance it shows
   std::string (*format)(long long) = amountText;
   sky::Text* text = nullptr;
-  // A change counts up (or down) over countSeconds after countDelay, as the coins of a grant
-  // arrive; 0 writes the new balance at once. Opening the screen shows the balance as it is.
+  // A change heard from the wallet counts up (or down) over countSeconds after countDelay, as the
+  // coins of a grant arrive; 0 writes the new balance at once. Opening the screen shows the
+  // balance as it is.
   float countSeconds = 0;
   float countDelay = 0;
   void onEnable() override;
+  void onDisable() override;
   void update() override;
 
  private:
-  bool known_ = false;
+  void heard(long long balance);
+  void write();
   long long shown_ = 0, from_ = 0, to_ = 0;
   double since_ = 0;
+  int subscription_ = 0;
 };
 
 class LeagueNameLabel : public sky::Behaviour {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -12,13 +13,17 @@
 void CoinFlight::awake() {
   drawn_ = gameObject().getComponent<sky::ScreenSprites>();
   if (!drawn_) drawn_ = gameObject().addComponent<sky::ScreenSprites>();
-  last_ = engine().prefs().getInt(key);
+  subscription_ = Wallet::listen(engine().prefs(), [this](Purse purse, long long change, int) {
+    if (purse == Purse::Cash && change > 0) granted_ = true;
+  });
 }
+
+void CoinFlight::onDestroy() { Wallet::unlisten(subscription_); }
 
 glm::vec2 CoinFlight::target() const {
   const sky::Ui& ui = engine().ui();
   // The wallet drawn last is the one on top; none shown: where the wallets stand.
-  glm::vec2 at{sky::Input::kScreenWidth - 250.0f, sky::Input::kScreenHeight - 75.0f};
+  glm::vec2 at = ui.canvasSize() - glm::vec2(250.0f, 75.0f);
   for (sky::GameObject* go : ui.drawOrder()) {
     const sky::Transform* parent = go->transform().parent();
     if (go->name() == "Icon" && parent && parent->gameObject().name() == "Wallet" && go->activeInHierarchy())
@@ -28,16 +33,15 @@ glm::vec2 CoinFlight::target() const {
 }
 
 void CoinFlight::update() {
-  const long long now = engine().prefs().getInt(key);
   const double t = engine().time().unscaledTime;
-  if (now > last_) {
+  if (granted_) {
+    granted_ = false;
     startedAt_ = t;
     // From where the player last touched (the chest, the card, the button), or the middle.
     const glm::vec2 touched = engine().input().position();
-    from_ = touched != glm::vec2(0.0f) ? touched : glm::vec2(sky::Input::kScreenWidth, sky::Input::kScreenHeight) * 0.5f;
+    from_ = touched != glm::vec2(0.0f) ? touched : engine().ui().canvasSize() * 0.5f;
     to_ = target();
   }
-  last_ = now;
   if (!drawn_) return;
   drawn_->sprites.clear();
   if (startedAt_ < 0) return;

@@ -16,19 +16,20 @@ class ScreenSprites;
 
 class CoinFlight : public sky::Behaviour {
  public:
-  std::string key = "GAMECASH";
   std::string sprite = "coin";
   int count = 8;
   float seconds = 0.6f;   // one coin's flight
   float stagger = 0.06f;  // between two coins' starts
   void awake() override;
+  void onDestroy() override;
   void update() override;
   bool flying() const { return startedAt_ >= 0; }
 
  private:
   glm::vec2 target() const;  // the shown wallet's coin, in screen pixels
   sky::ScreenSprites* drawn_ = nullptr;
-  long long last_ = 0;
+  int subscription_ = 0;
+  bool granted_ = false;  // heard since the last frame
   double startedAt_ = -1;
   glm::vec2 from_{0.0f}, to_{0.0f};
 };

@@ -23,6 +23,7 @@
 #include "match/field_layers.h"
 #include "match/game_manager.h"
 #include "match/game_script.h"
+#include "match/hand_animation_script.h"
 #include "match/spectators_script.h"
 #include "match/trajectory_script.h"
 #include "progress/initialize_prefabs.h"
@@ -91,7 +92,8 @@ void buildStadium(sky::World& w, const Tuning& t) {
   }
 }
 
-void buildCrowd(sky::World& w, const Tuning& t) {
+std::vector<sky::Ref<SpectatorsScript>> buildCrowd(sky::World& w, const Tuning& t) {
+  std::vector<sky::Ref<SpectatorsScript>> crowd;
   const Field f = fieldOf(t);
   const int perSide = t.crowd.perSide;
   const int rows = 3;
@@ -111,8 +113,10 @@ void buildCrowd(sky::World& w, const Tuning& t) {
       auto* s = fan.addComponent<SpectatorsScript>();
       s->JumpHeight = t.crowd.JumpHeight;
       s->Duration = t.crowd.Duration;
+      crowd.emplace_back(s);
     }
   }
+  return crowd;
 }
 
 sky::GameObject& buildFireworks(sky::World& w, const Tuning& t, sky::Audio& audio) {
@@ -214,6 +218,7 @@ CameraRig buildCamera(sky::World& w, const Tuning& t, const Aim& aim, DiscScript
   cc->gameOverSettings = t.camera.gameOver;
   cc->ControlPoint = aim.controlPoint;
   cc->Disc = &disc.transform();
+  cc->Trajectory = aim.trajectory;
   gs->camera = cc;
   return {gs, cc};
 }
@@ -234,7 +239,7 @@ void buildGameScene(sky::World& w, const ContentData& data) {
 
   if (auto* physics = w.service<sky::PhysicsWorld>()) FieldLayers::apply(*physics);
   buildStadium(w, t);
-  buildCrowd(w, t);
+  const std::vector<sky::Ref<SpectatorsScript>> crowd = buildCrowd(w, t);
   sky::GameObject& fireworks = buildFireworks(w, t, audio);
   DiscScript& disc = buildDisc(w, t);
   const Aim aim = buildAimCurve(w, t);
@@ -286,6 +291,8 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   gm->cameraMain = rig.control;
   gm->Disc = &disc;
   gm->Trajectory = aim.trajectory;
+  gm->gameScript = rig.game;
+  gm->Spectators = crowd;
   gm->LevelNumberText = hud.levelNumber;
   gm->opponentTeamNames = t.opponentTeamNames;
   gm->ScrollPoint_1 = wonPoint.stripPlayer;
@@ -296,17 +303,12 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   for (const ZoneSetup& z : data.levels.goalkeepers) gm->PenalityZones.push_back(z.name);
   gm->ZonesDetails = data.levels.layout;
   gm->ChestBoxesParent = &chests;
+  gm->flow.MainMenuUI = menuScreens.menu;
+  gm->flow.BonusLevelImg = menuScreens.bonus;
 
   auto& menuObj = w.createObject(kMenuObject);
   auto* menu = menuObj.addComponent<MainMenu>();
-  menu->MainMenuUI = menuScreens.menu;
   menu->PlayerNameText = hud.teamName;
-  menu->GameUI = hud.root;
-  menu->BonusLevelImg = menuScreens.bonus;
-  menu->WonUI = wonPoint.root;
-  menu->LostUI = lostPoint.root;
-  menu->GameWonUI = &gameWon;
-  menu->GameLostUI = &gameLost;
   menu->CharacterSelection = menuScreens.characters;
   menu->SettingsPopup = menuScreens.settings;
   menu->moneyText = menuScreens.money;
@@ -318,5 +320,6 @@ void buildGameScene(sky::World& w, const ContentData& data) {
   menu->PauseVibrateBtn = menuScreens.pauseVibrateBtn;
 
   buildStoreScreens(w, canvas);
+  rig.game->SwipeHand = menuScreens.bonus->getComponentInChildren<HandAnimationScript>(true);
   bindNavigation(w);
 }

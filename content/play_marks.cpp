@@ -6,10 +6,10 @@
 #include "engine/core/world.h"
 #include "engine/render/meshes.h"
 #include "engine/render/render.h"
+#include "match/camera_control.h"
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/player_script.h"
-#include "progress/main_menu.h"
 
 namespace {
 
@@ -58,9 +58,7 @@ namespace {
 // finished match leaves over its last level).
 bool playOnScreen() {
   const GameManager* gm = GameManager::instance;
-  const MainMenu* menu = MainMenu::instance;
-  const bool inMenu = menu && menu->MainMenuUI && menu->MainMenuUI->activeInHierarchy();
-  return GameManager::Started && gm && !gm->resultShown() && !inMenu;
+  return GameManager::Started && gm && !gm->resultShown() && !gm->flow.inMenu();
 }
 }  // namespace
 
@@ -100,7 +98,7 @@ void ReceiverMarker::update() {
   Ring->transform().setPosition(feet + glm::vec3(0.0f, 0.03f, 0.0f));
   // The marker keeps about the same size on screen however far down the field he stands.
   float grow = 1.0f;
-  if (const sky::Camera* cam = world().findObjectOfType<sky::Camera>())
+  if (const sky::Camera* cam = CameraControl::Instance ? CameraControl::Instance->gameObject().getComponent<sky::Camera>() : nullptr)
     grow = std::clamp(glm::length(cam->transform().position() - feet) / 14.0f, 1.0f, 5.0f);
   // The arrow points down from its origin; its tip bobs over his head.
   const float bob = 0.15f * std::sin(static_cast<float>(world().time().unscaledTime) * 4.0f);

@@ -94,7 +94,7 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
 
 void addAffordLook(sky::GameObject& button, sky::Text* price, glm::vec4 colour) {
   auto* look = button.addComponent<AffordLook>();
-  look->balanceKey = "GAMECASH";
+  look->purse = Purse::Cash;
   look->price = price;
   look->face = button.getComponent<sky::Image>();
   look->colour = colour;

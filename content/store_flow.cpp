@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/render.h"
+#include "match/camera_control.h"
 #include "match/game_script.h"
 #include "match/player_script.h"
 
@@ -23,7 +24,7 @@ void StoreFlow::set(const std::string& screen, bool shown) {
 }
 
 void PreviewStand::update() {
-  sky::GameObject* cam = world().findWithTag("MainCamera");
+  sky::GameObject* cam = CameraControl::Instance ? &CameraControl::Instance->gameObject() : nullptr;
   if (!cam) return;
   const sky::Transform& c = cam->transform();
   transform().setPosition(c.position() + c.rotation() * offset);

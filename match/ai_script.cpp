@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/prefs.h"
 #include "match/disc_script.h"
+#include "match/game_script.h"
 #include "match/game_manager.h"
 #include "match/player_script.h"
 #include "base/game_enums.h"
@@ -47,7 +48,7 @@ void AIScript::awake() {
   startRot = transform().rotation();
 }
 
-void AIScript::findDisc() { Disc = world().findObjectOfType<DiscScript>(true); }
+void AIScript::findDisc() { Disc = GameScript::instance ? GameScript::instance->Disc : sky::Ref<DiscScript>{}; }
 
 void AIScript::chooseStartMove() {
   if (startMove == 0) startMove = engine().random().range(-1.0f, 1.0f) < 0 ? -1.0f : 1.0f;

@@ -22,7 +22,6 @@ const sky::OpTable* CameraControl::operations() const {
 
 void CameraControl::awake() {
   Instance = this;
-  Trajectory = world().findObjectOfType<TrajectoryScript>();
   gameScript = gameObject().getComponent<GameScript>();
 }
 

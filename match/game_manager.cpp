@@ -19,15 +19,12 @@
 #include "match/spawn_manager.h"
 #include "match/spectators_script.h"
 #include "base/game_enums.h"
-#include "progress/main_menu.h"
 #include "base/sfx_sounds.h"
+#include "base/wallet.h"
 #include "services/plugin_manager.h"
 
 namespace {
-// The point results and sounds, as delayed self-calls.
-const sky::OpLink<GameManager> kWonUI{"WonUI"};
-const sky::OpLink<GameManager> kLostUI{"LostUI"};
-const sky::OpLink<GameManager> kRestartGame{"RestartGame"};
+// The second fireworks sound, as a delayed self-call.
 const sky::OpLink<GameManager> kPlaySound2{"PlaySound2"};
 }  // namespace
 
@@ -68,29 +65,13 @@ static const GameStaticsReset resetGameManager{&GameManager::ResetStatics};
 
 namespace {
 
-constexpr int kWinningScore = 3;  // a match goes to three points
 constexpr int kTeamCount = 30;    // opponent teams, indexed by "AI_DRESS"
-constexpr float kResultDelay = 3.0f;
-constexpr float kLostRestartDelay = 4.0f;
 constexpr int kShotPowerFull = 5;  // a level above this is full
 constexpr int kShotPowerPrice = 50;
 
-// The menu and the plug-in layer, reached through their static instances; skipped when absent.
-void hideBonusLevelImg() {
-  if (MainMenu::instance) show(MainMenu::instance->BonusLevelImg, false);
-}
-void refreshCurrency() {
-  if (MainMenu::instance) MainMenu::instance->RefreshCurrency();
-}
+// The plug-in layer, reached through its static instance; skipped when absent.
 void showToast(const std::string& text) {
   if (PluginManager::Instance) PluginManager::Instance->ShowToast(text);
-}
-void showInterstitial(bool levelCompleted) {
-  if (!PluginManager::Instance) return;
-  if (levelCompleted)
-    PluginManager::Instance->ShowLevelCompletedInterstitialAd();
-  else
-    PluginManager::Instance->ShowLevelFailedInterstitialAd();
 }
 
 // A stored sum that cannot wrap around: the wallet and the level count saturate at the int limits.
@@ -128,9 +109,6 @@ const sky::OpTable* GameManager::operations() const {
 
 void GameManager::awake() {
   instance = this;
-  Spectators.clear();
-  for (SpectatorsScript* s : world().findObjectsOfType<SpectatorsScript>()) Spectators.emplace_back(s);
-  gameScript = world().findObjectOfType<GameScript>();
   // The portrait request. The front end meets it by drawing the 1080 x 1920 reference screen
   // letterboxed to 9:16 in any window (half size by default, the desktop's own mode in full
   // screen); it never switches a desktop monitor's mode, so it need not read the value back.
@@ -186,9 +164,9 @@ void GameManager::StartTheLevel(float shots) {
   writeEnemyName();
 }
 
-void GameManager::cancelPointResults() {
-  for (const sky::OpLinkBase* call : {&kWonUI, &kLostUI, &kRestartGame, &kPlaySound2}) cancelInvoke(*call);
-}
+void GameManager::cancelPointResults() { flow.cancelPointResults(); }
+
+void GameManager::cancelFireworks() { cancelInvoke(kPlaySound2); }
 
 bool GameManager::resultShown() const {
   for (const auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameWonUI, &GameOverUI})
@@ -196,44 +174,7 @@ bool GameManager::resultShown() const {
   return false;
 }
 
-void GameManager::Reset() {
-  cancelPointResults();  // every new point (next, revive, restart, penalty) starts here
-  LastReset = engine().time().time;
-  // A lost point's delayed decision belongs to that point: run later, it would decide the match
-  // while the next point's own result is still to come (and leave its screen open under the
-  // match screen).
-  cancelInvoke(kRestartGame);
-  if (gameScript) gameScript->SegmentIndex = 0;
-  GameOver = false;
-  Wonbool = false;
-  show(Fireworks, false);
-  DiscScript* disc = gameScript ? gameScript->Disc.get() : nullptr;
-  if (disc) {
-    if (auto* body = disc->gameObject().getComponent<sky::RigidBody>()) body->setKinematic(true);
-    disc->Dead = false;
-    disc->HitWall = false;
-    // A reset during a flight (the next point pressed while a pass was under way) cancels the
-    // arrival below; the flight must end with it, or no later throw could start.
-    disc->Flying = false;
-    engine().tweens().kill(disc->transform());
-  }
-  if (gameScript) {
-    gameScript->CanAim = true;
-    gameScript->StopAiming();  // a point left mid-aim (paused to the menu) leaves no curve behind
-    gameScript->cancelInvoke();
-  }
-  WonTheMatch = false;
-  for (AIScript* ai : world().findObjectsOfType<AIScript>()) ai->Reset();
-  for (auto& s : Spectators)
-    if (s) s->Reset();
-  if (gameScript) {
-    for (auto& p : gameScript->Players) {
-      if (!p) continue;
-      p->cancelInvoke();
-      p->Reset();
-    }
-  }
-}
+void GameManager::Reset() { flow.resetPlay(); }
 
 void GameManager::showScore(sky::Text* text, const std::vector<sky::Ref<sky::GameObject>>& dots, int score) {
   if (text) text->text = std::to_string(score);
@@ -264,7 +205,7 @@ void GameManager::Won() {
     if (anim) anim->setFloat("MoveX", 0);
   }
   Wonbool = true;
-  invoke(kWonUI, kResultDelay);
+  flow.afterPoint(true);
   ScrollPoints();
   if (ScrollPoint_1) {
     sky::Transform& strip = ScrollPoint_1->transform();
@@ -276,7 +217,7 @@ void GameManager::Lost() {
   AIScore = std::clamp(AIScore, 0, kWinningScore - 1);
   if (!PenalityShot) ++AIScore;
   showScore(AIScoreText.get(), AIDots, AIScore);
-  invoke(kLostUI, kResultDelay);
+  flow.afterPoint(false);
   for (AIScript* ai : world().findObjectsOfType<AIScript>()) ai->Dance();
   SFX_Sounds::PlayOnMain(world(), sky::str("REACTION GOAL MISS ", engine().random().range(0, 2) + 1));
   ScrollPoints();
@@ -298,65 +239,29 @@ void GameManager::ScrollPoints() {
   place(AIScore, ScrollPoint_2, ScrollPoint_4);
 }
 
-void GameManager::WonUI() {
-  show(PenalityShot ? PenalityWonUI : WonUIGO, true);
-  show(GameUI, false);
-  hideBonusLevelImg();
-  showInterstitial(true);
-}
+void GameManager::WonUI() { flow.showPointWon(); }
 
-void GameManager::LostUI() {
-  if (AIScore >= kWinningScore) {
-    RestartGame();
-  } else if (PenalityShot) {
-    show(PenalityLostUI, true);
-  } else {
-    show(LostUIGO, true);
-    invoke(kRestartGame, kLostRestartDelay);
+void GameManager::LostUI() { flow.showPointLost(); }
+
+void GameManager::RestartGame() { flow.decideMatch(); }
+
+void GameManager::countWonMatch() {
+  auto& prefs = engine().prefs();
+  // The three progress values of a won match survive or vanish together.
+  sky::PrefBatch batch(prefs);
+  increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), kLevelsPerWin);
+  prefs.setInt(GameEnums::LEVELSCOMPLETED, increaseLevel);
+  ladder::countWin(prefs);
+  int dress = prefs.getInt(GameEnums::AI_DRESS);
+  if (dress < 0 || dress >= kTeamCount) {
+    sky::log::error(sky::str("Stored AI_DRESS ", dress, " is outside 0..29; the next team is 0"));
+    dress = kTeamCount - 1;
   }
-  show(GameUI, false);
-  hideBonusLevelImg();
-  showInterstitial(false);
+  ++dress;
+  prefs.setInt(GameEnums::AI_DRESS, dress > kTeamCount - 1 ? 0 : dress);
 }
 
-void GameManager::RestartGame() {
-  if (PlayerScore >= kWinningScore) {
-    WonTheMatch = true;
-    auto& prefs = engine().prefs();
-    {
-      // The three progress values of a won match survive or vanish together.
-      sky::PrefBatch batch(prefs);
-      increaseLevel = saturatingAdd(prefs.getInt(GameEnums::LEVELSCOMPLETED), kLevelsPerWin);
-      prefs.setInt(GameEnums::LEVELSCOMPLETED, increaseLevel);
-      ladder::countWin(prefs);
-      int dress = prefs.getInt(GameEnums::AI_DRESS);
-      if (dress < 0 || dress >= kTeamCount) {
-        sky::log::error(sky::str("Stored AI_DRESS ", dress, " is outside 0..29; the next team is 0"));
-        dress = kTeamCount - 1;
-      }
-      ++dress;
-      prefs.setInt(GameEnums::AI_DRESS, dress > kTeamCount - 1 ? 0 : dress);
-    }
-    HideNow();
-    show(GameWonUI, true);
-  } else if (AIScore >= kWinningScore) {
-    WonTheMatch = false;
-    show(GameOverUI, true);
-    HideNow();
-  }
-}
-
-void GameManager::HideNow() {
-  PlayerScore = 0;
-  AIScore = 0;
-  showScore(PlayerScoreText.get(), PlayerDots, PlayerScore);
-  showScore(AIScoreText.get(), AIDots, AIScore);
-  for (auto* ui : {&WonUIGO, &LostUIGO, &PenalityWonUI, &PenalityLostUI, &GameUI}) show(*ui, false);
-  Charge = 0;
-  RefreshCharge();
-  for (auto* strip : {&ScrollPoint_1, &ScrollPoint_2, &ScrollPoint_3, &ScrollPoint_4})
-    if (*strip) (*strip)->transform().setLocalPosition({0.0f, -150.0f, 0.0f});
-}
+void GameManager::HideNow() { flow.clearMatch(); }
 
 void GameManager::PlaySound2() {
   if (!Fireworks) return;
@@ -366,17 +271,9 @@ void GameManager::PlaySound2() {
   }
 }
 
-void GameManager::NewGame() {
-  if (MainMenu::instance)
-    MainMenu::instance->OpenNewGame();
-  else
-    sky::log::error("NewGame: there is no main menu in the scene");
-}
+void GameManager::NewGame() { flow.newPoint(); }
 
-void GameManager::sameGameReload() {
-  if (MainMenu::instance) MainMenu::instance->removePreviousLevels();
-  if (GameScript::instance) GameScript::instance->StartTheNewGame();
-}
+void GameManager::sameGameReload() { flow.sameGameReload(); }
 
 void GameManager::Tryagain() { world().loadScene("GameScene"); }
 
@@ -398,19 +295,15 @@ void GameManager::writeShotPowerText(int level) {
 
 void GameManager::Add_Cash(int addCash) {
   CashPaidIn += addCash;
-  auto& prefs = engine().prefs();
-  prefs.setInt(GameEnums::GAMECASH, saturatingAdd(prefs.getInt(GameEnums::GAMECASH), addCash));
-  refreshCurrency();
+  Wallet::change(engine().prefs(), Purse::Cash, addCash);  // the balance labels hear of it
   showToast(sky::str(addCash, " Cash Added"));
 }
 
-int GameManager::Cash(const sky::PrefStore& prefs) { return prefs.getInt(GameEnums::GAMECASH); }
+int GameManager::Cash(const sky::PrefStore& prefs) { return Wallet::balance(prefs, Purse::Cash); }
 
 void GameManager::Deduct_Cash(int deductCash) {
   CashSpent += deductCash;
-  auto& prefs = engine().prefs();
-  prefs.setInt(GameEnums::GAMECASH, saturatingAdd(prefs.getInt(GameEnums::GAMECASH), -static_cast<long long>(deductCash)));
-  refreshCurrency();
+  Wallet::change(engine().prefs(), Purse::Cash, -static_cast<long long>(deductCash));
 }
 
 void GameManager::BuyShotPower() {
@@ -441,8 +334,7 @@ void GameManager::BuyShotPower() {
 }
 
 void GameManager::DoubleCash() {
-  auto& prefs = engine().prefs();
-  prefs.setInt("Currency", saturatingAdd(prefs.getInt("Currency"), 50));
+  Wallet::change(engine().prefs(), Purse::Shop, 50);
 }
 
 void GameManager::RefreshCharge() {

@@ -14,6 +14,7 @@
 #include "engine/core/instance.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
+#include "match/play_flow.h"
 #include "match/sub_class.h"
 
 class GameScript;
@@ -25,6 +26,7 @@ class TrajectoryScript;
 class GameManager : public sky::Behaviour {
  public:
   static constexpr int kLevelsPerWin = 3;  // a won match adds this to "levelscompleted"
+  static constexpr int kWinningScore = 3;  // a match goes to three points
   sky::Ref<sky::GameObject> WonUIGO;
   sky::Ref<sky::GameObject> GameWonUI;
   sky::Ref<sky::GameObject> GameOverUI;
@@ -34,10 +36,10 @@ class GameManager : public sky::Behaviour {
   sky::Ref<sky::GameObject> HelpNew;
   sky::Ref<sky::GameObject> AwesomeTextAnim;
   sky::Ref<sky::GameObject> LostUIGO;
-  std::vector<sky::Ref<SpectatorsScript>> Spectators;  // set on creation
+  std::vector<sky::Ref<SpectatorsScript>> Spectators;  // the crowd, handed over by the scene builder
   static float time;                                   // play clock, seconds since LastReset
   static double LastReset;                             // engine time of the last start or reset
-  sky::Ref<GameScript> gameScript;                     // set on creation
+  sky::Ref<GameScript> gameScript;                     // handed over by the scene builder
   static bool Started;
   static bool GameOver;
   static bool Wonbool;
@@ -91,6 +93,9 @@ class GameManager : public sky::Behaviour {
   // match/sub_class.h describes), or null for an empty table.
   const SubClass* currentLayout() const;
 
+  // The play's lifecycle: every show and hide of the play's screens goes through it.
+  PlayFlow flow{*this};
+
   void StartTheLevel(float shots);
   static void StartGame();
   void Reset();
@@ -107,7 +112,7 @@ class GameManager : public sky::Behaviour {
   bool resultShown() const;
 
   // Wallet and shot power.
-  // The wallet: "GAMECASH" is read through Cash and changed only through Add_Cash and Deduct_Cash.
+  // The match wallet (base/wallet.h): read through Cash, changed only through Add_Cash and Deduct_Cash.
   static int Cash(const sky::PrefStore& prefs);
   void Add_Cash(int addCash);
   void Deduct_Cash(int deductCash);
@@ -116,6 +121,8 @@ class GameManager : public sky::Behaviour {
   void RefreshCharge();
   void SetPrefs() {}
   void changeDressColor();
+  // The progress a won match writes: "levelscompleted", "TOURNAMENT_GAMES" and "AI_DRESS".
+  void countWonMatch();
 
   void awake() override;
   void start() override;
@@ -124,6 +131,8 @@ class GameManager : public sky::Behaviour {
   const sky::OpTable* operations() const override;
 
  private:
+  friend class PlayFlow;
+  void cancelFireworks();  // the second fireworks sound still due
   void ScrollPoints();
   void HideNow();
   void LostUI();

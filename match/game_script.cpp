@@ -67,9 +67,6 @@ void GameScript::onDestroy() {
 }
 
 void GameScript::start() {
-  // The scene normally sets these; fall back to the scene's only instances.
-  if (!Disc) Disc = world().findObjectOfType<DiscScript>();
-  if (!Trajectory) Trajectory = world().findObjectOfType<TrajectoryScript>();
   if (!camera) camera = gameObject().getComponent<CameraControl>();
   StartTheNewGame();
 }
@@ -124,7 +121,7 @@ void GameScript::update() {
   const sky::Input& input = engine().input();
 
   if (input.pressed() && CanAim && !Aiming) {
-    if (auto* hint = world().findObjectOfType<HandAnimationScript>()) hint->Disable();
+    if (SwipeHand && SwipeHand->gameObject().activeInHierarchy()) SwipeHand->Disable();
     dragStartPos = glm::vec3(input.position(), 0.0f);
     StartX = (start.x + end.x) / 2;
     x = StartX;
@@ -257,7 +254,7 @@ void GameScript::AbleToShoot() {
 }
 
 void GameScript::TurnOnZone() {
-  auto* spawn = world().findObjectOfType<SpawnManager>();
+  SpawnManager* spawn = this->spawn.get();
   if (!spawn || SegmentIndex < 0 || SegmentIndex >= static_cast<int>(spawn->ZoneInstances.size())) return;
   const sky::Ref<sky::GameObject>& zone = spawn->ZoneInstances[static_cast<size_t>(SegmentIndex)];
   if (!zone || SegmentIndex >= static_cast<int>(Players.size())) return;

@@ -16,6 +16,8 @@ class PlayerScript;
 class DiscScript;
 class TrajectoryScript;
 class CameraControl;
+class SpawnManager;
+class HandAnimationScript;
 
 class GameScript : public sky::Behaviour {
  public:
@@ -36,6 +38,8 @@ class GameScript : public sky::Behaviour {
   sky::Ref<DiscScript> Disc;
   sky::Ref<TrajectoryScript> Trajectory;
   sky::Ref<CameraControl> camera;
+  sky::Ref<SpawnManager> spawn;
+  sky::Ref<HandAnimationScript> SwipeHand;  // the penalty banner's swipe hint, handed over by the scene builder  // the current level's layout manager: it hands itself over with its lists
   float maxDragDistance = 400;
   float curDragDistance = 0;
   glm::vec3 dragStartPos{0.0f};

@@ -37,8 +37,7 @@ constexpr std::array<glm::vec4, 10> kClothPalette{{
 }};
 
 DiscScript* findDisc(const PlayerScript& mate) {
-  if (mate.gameScript && mate.gameScript->Disc) return mate.gameScript->Disc.get();
-  return mate.world().findObjectOfType<DiscScript>(true);
+  return mate.gameScript ? mate.gameScript->Disc.get() : nullptr;
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ glm::vec3 zonePosition(const glm::vec3& mate) { return {0.0f, mate.y, mate.z + S
 // level (the last receiver) or of a zone (the goalkeeper), and it must outlive them.
 void destroyKeepingTheDisc(sky::World& world, sky::GameObject* doomed) {
   if (!doomed) return;
-  for (DiscScript* disc : world.findObjectsOfType<DiscScript>(true))
-    if (disc->transform().isChildOf(doomed->transform())) disc->transform().setParent(nullptr, true);
+  DiscScript* disc = GameScript::instance ? GameScript::instance->Disc.get() : nullptr;
+  if (disc && disc->transform().isChildOf(doomed->transform())) disc->transform().setParent(nullptr, true);
   world.destroy(doomed);
 }
 
@@ -45,6 +45,7 @@ void SpawnManager::start() {
     gs->StartPoints = StartPoints;
     gs->EndPoints = EndPoints;
     gs->Players = PlayersList;
+    gs->spawn = this;
   }
   Reshuffle();
   GameManager* gm = GameManager::instance;

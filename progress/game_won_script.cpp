@@ -98,7 +98,7 @@ void GameWonScript::Hideanim() {
 
 void GameWonScript::OpenChestBoxes() {
   show(NewTournamentUnlocked, false);
-  if (GameManager::instance) show(GameManager::instance->ChestBoxesParent, true);
+  if (GameManager::instance) GameManager::instance->flow.openChestBoxes();
 }
 
 void GameWonScript::LeaveForMenu() { OpenChestBoxes(); }

@@ -1,18 +1,13 @@
 #include "progress/main_menu.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "base/game_statics.h"
+#include "base/wallet.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "match/camera_control.h"
-#include "match/disc_script.h"
 #include "match/game_manager.h"
-#include "match/game_script.h"
-#include "match/spawn_manager.h"
 #include "progress/amount_text.h"
 #include "progress/balance_count_up.h"
 #include "base/game_enums.h"
@@ -68,9 +63,17 @@ const sky::OpTable* MainMenu::operations() const {
   return &ops;
 }
 
-void MainMenu::awake() { instance = this; }
+void MainMenu::awake() {
+  instance = this;
+  // The balance counts up again whenever the match wallet changes, and after every purchase in
+  // the shops; a gift to the shop balance leaves it alone.
+  walletSubscription_ = Wallet::listen(engine().prefs(), [this](Purse purse, long long change, int) {
+    if (purse == Purse::Cash || change < 0) RefreshCurrency();
+  });
+}
 
 void MainMenu::onDestroy() {
+  Wallet::unlisten(walletSubscription_);
   if (instance == this) instance = nullptr;
 }
 
@@ -82,7 +85,7 @@ void MainMenu::start() {
     sky::PrefBatch batch(prefs);
     prefs.setInt("Bought0Items", 1);
     prefs.setInt("SelectedDisc", 0);
-    prefs.setInt("Currency", kFirstRunCurrency);
+    prefs.setInt(Wallet::key(Purse::Shop), kFirstRunCurrency);
     prefs.setInt("FirstRun", 0);
   }
   ChangeTeamName("MY TEAM");
@@ -96,59 +99,22 @@ void MainMenu::update() {
 }
 
 float MainMenu::shotsForNewPoint() const {
-  if (GameManager::PenalityShot)  // in 64 bits: a damaged count at the int limit must not wrap
-    return static_cast<float>(std::max(static_cast<long long>(engine().prefs().getInt(GameEnums::PENALITYSHOTSDONE)) - 1,
-                                       static_cast<long long>(INT_MIN)));
-  const GameManager* gm = GameManager::instance;
-  const SubClass* entry = gm ? gm->currentLayout() : nullptr;
-  return entry ? static_cast<float>(entry->ZoneNumbers.size()) : 0.0f;
-}
-
-void MainMenu::buildLevel(float shots) {
-  if (GameManager::instance) GameManager::instance->StartTheLevel(shots);
-}
-
-void MainMenu::removeLevel() {
-  GameManager* gm = GameManager::instance;
-  GameScript* gs = GameScript::instance;
-  SpawnManager* spawn = nullptr;
-  if (gm && gm->LevelInstantiated) spawn = gm->LevelInstantiated->getComponentInChildren<SpawnManager>(true);
-  if (!spawn) spawn = world().findObjectOfType<SpawnManager>(true);
-  if (spawn)
-    spawn->RemovePrevious();
-  else if (gm && gm->LevelInstantiated)
-    world().destroy(gm->LevelInstantiated.get());  // a level without a layout manager holds no disc
-
-  // The controller's lists still name the old level's team-mates until the new level's first frame;
-  // a reset in between must not tie the disc (which the layout manager has taken out of the old
-  // level) back into a hand that is about to go.
-  if (gs) {
-    gs->Players.clear();
-    gs->StartPoints.clear();
-    gs->EndPoints.clear();
-  }
+  return GameManager::instance ? GameManager::instance->flow.shotsForNewPoint() : 0.0f;
 }
 
 void MainMenu::commonPlayReset() {
-  GameManager::WonTheMatch = false;
-  if (GameManager::instance) GameManager::instance->Reset();
-  if (CameraControl::Instance) CameraControl::Instance->Reset();
-  GameManager::Charge = 0;
-  if (GameManager::instance) GameManager::instance->RefreshCharge();
+  if (GameManager::instance) GameManager::instance->flow.commonPlayReset();
 }
 
 void MainMenu::StartGame() {
-  for (sky::GameObject* cam : world().findGameObjectsWithTag("MainCamera"))
-    if (auto* source = cam->getComponent<sky::AudioSource>()) {
-      source->stop();
-      source->loop = false;
-    }
+  // The main camera's source: the menu's tune stops, the sound effects play on it from now on.
+  if (auto* source = CameraControl::Instance ? CameraControl::Instance->gameObject().getComponent<sky::AudioSource>() : nullptr) {
+    source->stop();
+    source->loop = false;
+  }
   GameManager::StartGame();
   if (PlayerNameText) PlayerNameText->text = GameManager::TeamName;
-  show(GameUI, !GameManager::PenalityShot);
-  show(BonusLevelImg, GameManager::PenalityShot);
-  show(MainMenuUI, false);
-  if (CameraControl::Instance) CameraControl::Instance->SetPhase(CameraPhases::Idle);
+  if (GameManager::instance) GameManager::instance->flow.startPlay();
   ResetHeaderScore();
   if (TempBool) ResumeGame();
   TempBool = true;
@@ -157,61 +123,24 @@ void MainMenu::StartGame() {
 }
 
 void MainMenu::PenalityGame() {
-  for (auto* s : {&WonUI, &LostUI, &GameWonUI, &GameLostUI, &GameUI}) show(*s, false);
-  show(BonusLevelImg, true);
-  removeLevel();
-  GameManager::PenalityShot = true;
-  buildLevel(shotsForNewPoint());
-  commonPlayReset();
+  if (GameManager::instance) GameManager::instance->flow.penaltyGame();
 }
 
 void MainMenu::OpenNewGame() {
-  GameManager::WonTheMatch = false;
-  for (auto* s : {&WonUI, &LostUI, &GameWonUI, &GameLostUI}) show(*s, false);
-  show(GameUI, true);
-  show(BonusLevelImg, false);
-  removeLevel();
-  buildLevel(shotsForNewPoint());
-  commonPlayReset();
-  if (GameManager::instance) show(GameManager::instance->ChestBoxesParent, false);
+  if (GameManager::instance) GameManager::instance->flow.newPoint();
 }
 
 void MainMenu::ResumeGame() {
   engine().prefs().setInt(kReviveKey, 0);
-  show(WonUI, false);
-  show(LostUI, false);
-  show(GameUI, !GameManager::PenalityShot);  // a penalty shows its banner, not the match's head-up display
-  removeLevel();
-  const GameManager* gm = GameManager::instance;
-  const SubClass* entry = gm ? gm->currentLayout() : nullptr;
-  buildLevel(entry ? static_cast<float>(entry->ZoneNumbers.size()) : 0.0f);
-  commonPlayReset();
+  if (GameManager::instance) GameManager::instance->flow.resumePoint();
 }
 
 void MainMenu::removePreviousLevels() {
-  GameManager::WonTheMatch = false;
-  for (auto* s : {&WonUI, &LostUI, &GameWonUI, &GameLostUI}) show(*s, false);
-  if (GameManager* gm = GameManager::instance) {
-    show(gm->PenalityWonUI, false);
-    show(gm->PenalityLostUI, false);
-  }
-  removeLevel();
-  commonPlayReset();
+  if (GameManager::instance) GameManager::instance->flow.removePreviousLevels();
 }
 
 void MainMenu::LoosePointBtn() {
-  GameManager::WonTheMatch = false;
-  for (auto* s : {&WonUI, &LostUI, &GameWonUI, &BonusLevelImg, &GameLostUI, &GameUI}) show(*s, false);
-  if (GameManager* gm = GameManager::instance) {
-    gm->cancelPointResults();  // the point screen still due must not open over the menu
-    show(gm->PenalityWonUI, false);
-    show(gm->PenalityLostUI, false);
-    show(gm->ChestBoxesParent, false);
-  }
-  GameManager::PlayerScore = 0;
-  GameManager::AIScore = 0;
-  show(MainMenuUI, true);
-  if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
+  if (GameManager::instance) GameManager::instance->flow.backToMenu();
 }
 
 void MainMenu::Defend_WatchVideo() {
@@ -253,7 +182,7 @@ void MainMenu::VibrateBtnClick() {
   setSoundStatus();
 }
 
-void MainMenu::ChangeTeamName(std::string Name) { GameManager::TeamName = std::move(Name); }
+void MainMenu::ChangeTeamName(std::string Name) { PlayFlow::nameTeam(std::move(Name)); }
 
 void MainMenu::ResetHeaderScore() {
   GameManager* gm = GameManager::instance;

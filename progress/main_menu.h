@@ -13,12 +13,9 @@
 
 class MainMenu : public sky::Behaviour {
  public:
-  sky::Ref<sky::GameObject> MainMenuUI;
+  // The menu screen, the head-up display, the penalty banner and the result screens are shown and
+  // hidden by the session's play flow (match/play_flow.h), which holds them.
   sky::Ref<sky::Text> PlayerNameText;
-  sky::Ref<sky::GameObject> GameUI;
-  sky::Ref<sky::GameObject> BonusLevelImg;
-  sky::Ref<sky::GameObject> WonUI, LostUI;
-  sky::Ref<sky::GameObject> GameWonUI, GameLostUI;
   sky::Ref<sky::GameObject> CharacterSelection;
   sky::Ref<sky::GameObject> SettingsPopup;
   sky::Ref<sky::Text> moneyText;
@@ -59,15 +56,11 @@ class MainMenu : public sky::Behaviour {
   void RefreshCurrency();
   void CharPercentFill(int newValue);
 
-  // The shots argument of the level for a new point: the zone count of the current layout entry
-  // ("levelscompleted" - 1 + PlayerScore, bounded by the session), or in penalty mode
-  // "PENALITYSHOTSDONE" - 1.
+  // The shots argument of the level for a new point (PlayFlow::shotsForNewPoint); 0 without a session.
   float shotsForNewPoint() const;
 
  private:
-  void buildLevel(float shots);
   void commonPlayReset();
-  void removeLevel();
-  void hideResultScreens();
   sky::TweenId countUp_{};
+  int walletSubscription_ = 0;
 };

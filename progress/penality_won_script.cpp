@@ -9,7 +9,6 @@
 #include "match/game_manager.h"
 #include "progress/chest_box_sctipt.h"
 #include "base/game_enums.h"
-#include "progress/main_menu.h"
 
 namespace {
 // The chest's coins and the way on, as delayed self-calls.
@@ -68,8 +67,7 @@ void PenalityWonScript::ShowCoinNow() {
 void PenalityWonScript::ShowBtnNow() { show(NextBtn, true); }
 
 void PenalityWonScript::NextBtnClicked() {
-  GameManager::PenalityShot = false;
   if (ChestBoxClone) world().destroy(ChestBoxClone.get());
   ChestBoxClone = nullptr;
-  if (MainMenu::instance) MainMenu::instance->LoosePointBtn();
+  if (GameManager::instance) GameManager::instance->flow.endPenalty();
 }

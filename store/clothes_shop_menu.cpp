@@ -6,7 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/log/log.h"
 #include "match/player_script.h"
-#include "progress/main_menu.h"
+#include "base/wallet.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ constexpr Category kCategories[ClothesShopMenu::kTabs] = {
 
 const glm::vec4 kOwned{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kNotOwned{0.6f, 0.6f, 0.6f, 1.0f};
-constexpr const char* kCurrency = "Currency";
 
 }  // namespace
 
@@ -102,18 +101,12 @@ void ClothesShopMenu::buy(int category, int index) {
     if (index >= 1) prefs.setInt("Got" + word, 1);
     callHooks();
     loadBought(category);
-  } else if (prefs.getInt(kCurrency) >= kPrice) {
+  } else if (Wallet::pay(prefs, Purse::Shop, kPrice, [&] { prefs.setInt(BoughtKey(index, word), 1); })) {
     if (tapped) {
       sky::Transform& t = tapped->transform();
       if (t.childCount() > 1) t.child(1)->gameObject().setActive(false);
       if (t.childCount() > 0) t.child(0)->gameObject().setActive(true);
     }
-    {
-      sky::PrefBatch batch(prefs);  // the item and its price together
-      prefs.setInt(BoughtKey(index, word), 1);
-      prefs.setInt(kCurrency, prefs.getInt(kCurrency) - kPrice);
-    }
-    if (MainMenu* menu = world().findObjectOfType<MainMenu>(true)) menu->RefreshCurrency();
     callHooks();
     loadBought(category);
   }
@@ -129,5 +122,5 @@ void ClothesShopMenu::selectTab(int tab) {
 }
 
 void ClothesShopMenu::writeAmount() {
-  if (Amount) Amount->text = shopBalanceText(engine().prefs().getInt(kCurrency));
+  if (Amount) Amount->text = shopBalanceText(Wallet::balance(engine().prefs(), Purse::Shop));
 }

@@ -4,11 +4,11 @@
 #include "engine/prefs/prefs.h"
 #include "engine/log/log.h"
 #include "match/disc_script.h"
-#include "progress/main_menu.h"
+#include "match/game_script.h"
+#include "base/wallet.h"
 #include "store/disk_rotation.h"
 
 namespace {
-constexpr const char* kCurrency = "Currency";
 constexpr const char* kSelectedDisc = "SelectedDisc";
 
 template <class T>
@@ -58,15 +58,9 @@ void ShopMenu::BuyOrEquip(int index) {
     applySkin();
     return;
   }
-  if (prefs.getInt(kCurrency) < kPrice) return;
+  if (!Wallet::pay(prefs, Purse::Shop, kPrice, [&] { prefs.setInt(BoughtKey(index), 1); })) return;
   if (sky::Image* button = at(ButtonImages, index); button && index < static_cast<int>(Icons.size()))
     button->sprite = Icons[static_cast<size_t>(index)];
-  {
-    sky::PrefBatch batch(prefs);  // the skin and its price together
-    prefs.setInt(BoughtKey(index), 1);
-    prefs.setInt(kCurrency, prefs.getInt(kCurrency) - kPrice);
-  }
-  if (MainMenu* menu = world().findObjectOfType<MainMenu>(true)) menu->RefreshCurrency();
   applySkin();
   LoadBoughtItems();
 }
@@ -79,7 +73,8 @@ void ShopMenu::moveSelection(int index) {
 }
 
 void ShopMenu::applySkin() {
-  if (DiscScript* disc = world().findObjectOfType<DiscScript>(true)) disc->ApplySkin();
+  // The match disc, as the scene builder handed it to the aim-and-throw controller.
+  if (DiscScript* disc = GameScript::instance ? GameScript::instance->Disc.get() : nullptr) disc->ApplySkin();
 }
 
 void ShopMenu::showEquipped(int index) {

@@ -34,7 +34,7 @@ void drawLast(sky::GameObject& go) {
 
 void cashWallet(sky::World& w, sky::GameObject& screen) {
   auto* balance = screen.addComponent<BalanceLabel>();
-  balance->key = "GAMECASH";
+  balance->purse = Purse::Cash;
   balance->text = kit::wallet(w, screen, "Cash", kit::kCashIcon);
   balance->countDelay = 0.45f;  // the first coins are there
   balance->countSeconds = 0.5f;

@@ -95,7 +95,7 @@ void buildDiscShop(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kDiscShopScreen, false, kOpaque);
   kit::title(w, s, "Title", "DISCS", {0.5f, 1.0f}, {0, -190}, {700, 120}, 100);
   auto* balance = s.addComponent<BalanceLabel>();
-  balance->key = "Currency";
+  balance->purse = Purse::Shop;
   balance->format = shopBalanceText;
   balance->text = kit::wallet(w, s, "Amount", kit::kShopIcon, kShopWalletWidth);
   auto* shop = s.addComponent<ShopMenu>();

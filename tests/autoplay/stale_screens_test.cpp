@@ -43,9 +43,9 @@ TEST(StaleScreens, CountsResultsThatNoLongerBelongToThePoint) {
     content_test::Game g;
     g.engine->steps(2);
     GameManager& gm = *GameManager::instance;
-    ASSERT_TRUE(MainMenu::instance && MainMenu::instance->MainMenuUI);
+    ASSERT_TRUE(gm.flow.MainMenuUI);
     StaleScreenWatch watch;
-    MainMenu::instance->MainMenuUI->setActive(c.menu);
+    gm.flow.MainMenuUI->setActive(c.menu);
     GameManager::Started = true;
     GameManager::GameOver = c.over;
     GameManager::Wonbool = c.won;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "content/animation_sets.h"
+#include "content/balance_label.h"
 #include "content/navigation.h"
 #include "engine/anim/animator.h"
 #include "engine/log/log.h"
@@ -14,6 +15,7 @@
 #include "match/spawn_manager.h"
 #include "base/game_enums.h"
 #include "base/prefs_int_array.h"
+#include "base/wallet.h"
 #include "progress/initialize_prefabs.h"
 #include "progress/score_board_page.h"
 #include "store/char_unlock_tour.h"
@@ -359,8 +361,8 @@ TEST(MenuFlow, APenaltyAfterAnEarlierStartShowsItsBannerNotTheMatchHud) {
   menu->PenalityGame();
   menu->StartGame();
   g.engine->steps(2);
-  EXPECT_TRUE(menu->BonusLevelImg->activeSelf());
-  EXPECT_FALSE(menu->GameUI->activeSelf());
+  EXPECT_TRUE(GameManager::instance->flow.BonusLevelImg->activeSelf());
+  EXPECT_FALSE(GameManager::instance->GameUI->activeSelf());
   ASSERT_TRUE(GameManager::PenalityShot);
 }
 
@@ -378,4 +380,47 @@ TEST(Balances, ReadInFullSoAPurchaseOfFiftyShows) {
   ASSERT_TRUE(control(g, "ClothesShop/Tab_Shirt/Item_1")->getComponent<sky::Button>()->click());
   g.engine->steps(2);
   EXPECT_EQ(amount->text, "2130706382$");
+}
+
+// The disc shop's balance label hears the shop balance: opened, it shows it; a gift or a purchase
+// while it is open shows at once; the match wallet's changes are not its own.
+TEST(ShopBalance, TheDiscShopLabelFollowsTheShopBalanceWhileOpen) {
+  Game g;
+  g.engine->steps(2);
+  sky::GameObject* shop = g.engine->find("DiscShop", true);
+  ASSERT_NE(shop, nullptr);
+  shop->setActive(true);
+  g.engine->step();
+  const BalanceLabel* label = shop->getComponent<BalanceLabel>();
+  ASSERT_TRUE(label && label->text);
+  const sky::Text* text = label->text;
+  sky::PrefStore& prefs = g.engine->prefs();
+  EXPECT_EQ(text->text, "2130706432$");
+  shop->setActive(false);
+  prefs.setInt(Wallet::key(Purse::Shop), 120);  // written while closed: read when it opens again
+  shop->setActive(true);
+  EXPECT_EQ(text->text, "120$");
+  GameManager::instance->DoubleCash();
+  EXPECT_EQ(text->text, "170$");
+  GameManager::instance->Add_Cash(1000);
+  EXPECT_EQ(text->text, "170$");
+  ASSERT_TRUE(Wallet::pay(prefs, Purse::Shop, 50, {}));
+  EXPECT_EQ(text->text, "120$");
+}
+
+// The penalty banner's swipe hint shows until the player's first press of the penalty shot.
+TEST(MenuFlow, ThePenaltySwipeHintGoesWithTheFirstPress) {
+  Game g;
+  g.engine->steps(2);
+  MainMenu* menu = MainMenu::instance;
+  menu->PenalityGame();
+  menu->StartGame();
+  g.engine->steps(3);  // the level's first frame hands the field over
+  sky::GameObject* hint = control(g, "BonusLevelImg/SwipeHand");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->activeInHierarchy());
+  g.engine->input().pointerDown({540, 600});
+  g.engine->step();
+  EXPECT_FALSE(hint->activeSelf());
+  EXPECT_TRUE(GameScript::instance->Aiming);
 }

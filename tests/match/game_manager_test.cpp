@@ -176,10 +176,6 @@ TEST_F(SessionTest, PlayClockRunsOnlyWhileStarted) {
 TEST_F(SessionTest, ResultCallsOfAnEndedPointNeverLand) {
   auto& menuObj = scene.engine.createObject("MainMenu");
   MainMenu* menu = menuObj.addComponent<MainMenu>();
-  menu->WonUI = scene.gm->WonUIGO;
-  menu->LostUI = scene.gm->LostUIGO;
-  menu->GameWonUI = scene.gm->GameWonUI;
-  menu->GameLostUI = scene.gm->GameOverUI;
   scene.engine.step();
   struct Ending {
     const char* name;
@@ -250,8 +246,7 @@ TEST_F(SessionTest, AScoredPointCelebratesWithFireworksCrowdAndSounds) {
 
 TEST_F(SessionTest, SameGameReloadRebuildsThePlayFromItsStart) {
   auto& menuObj = scene.engine.createObject("MainMenu");
-  MainMenu* menu = menuObj.addComponent<MainMenu>();
-  menu->LostUI = scene.gm->LostUIGO;
+  menuObj.addComponent<MainMenu>();
   scene.engine.step();
   scene.press(540);
   scene.release(540);

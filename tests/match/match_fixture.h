@@ -102,6 +102,7 @@ struct MatchScene {
     gs->Disc = disc;
     gs->Trajectory = traj;
     gs->camera = cam;
+    cam->Trajectory = traj;
     gs->MaxX = 4;
     gs->BaseThrowDuration = 1;
     gs->MaxThrowDuration = 2;
@@ -115,6 +116,7 @@ struct MatchScene {
     gm->cameraMain = cam;
     gm->Disc = disc;
     gm->Trajectory = traj;
+    gm->gameScript = gs;
     for (auto* field : {&gm->WonUIGO, &gm->GameWonUI, &gm->GameOverUI, &gm->GameUI, &gm->PenalityWonUI,
                         &gm->PenalityLostUI, &gm->LostUIGO, &gm->ScrollPoint_1, &gm->ScrollPoint_2,
                         &gm->ScrollPoint_3, &gm->ScrollPoint_4}) {

@@ -46,7 +46,7 @@ struct Scene {
     gm->ChestBoxesParent = chests;
     menuScreen = &engine.createObject("MainMenuUI");
     menu = engine.createObject("MainMenu").addComponent<MainMenu>();
-    menu->MainMenuUI = menuScreen;
+    gm->flow.MainMenuUI = menuScreen;
     engine.flushNew();
     engine.steps(1);
   }

@@ -1,8 +1,10 @@
 #include <climits>
+#include <functional>
 
 #include "../match/match_fixture.h"
 #include "progress/balance_count_up.h"
 #include "progress/main_menu.h"
+#include "base/wallet.h"
 #include "tests/progress/toast_fixture.h"
 
 namespace {
@@ -206,6 +208,39 @@ TEST_F(WalletTest, AddCashCountsTheMenuBalanceUp) {
   scene.gm->Deduct_Cash(40);
   scene.runFor(0.55f);
   EXPECT_EQ(menu->moneyText->text, "110");
+}
+
+// The menu hears the wallet: its count starts again on every change of the match wallet and after
+// every purchase in the shops, and a gift to the shop balance (DoubleCash) leaves it alone.
+TEST_F(WalletTest, TheMenuBalanceHearsChangesAndPurchasesButNotAGift) {
+  prefs.setInt(GameEnums::GAMECASH, 300);
+  prefs.setInt(Wallet::key(Purse::Shop), 500);
+  auto& menuObj = scene.engine.createObject("Menu");
+  auto* menu = menuObj.addComponent<MainMenu>();
+  menu->moneyText = scene.engine.createObject("Money").addComponent<sky::Text>();
+  scene.engine.step();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool restarts;
+  };
+  const Case cases[] = {
+      {"cash paid", [&] { scene.gm->Add_Cash(10); }, true},
+      {"cash spent", [&] { scene.gm->Deduct_Cash(10); }, true},
+      {"shop purchase", [&] { Wallet::pay(prefs, Purse::Shop, 50, {}); }, true},
+      {"gift to the shop", [&] { scene.gm->DoubleCash(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene.runFor(0.6f);
+    ASSERT_EQ(menu->moneyText->text, std::to_string(prefs.getInt(GameEnums::GAMECASH)));
+    c.act();
+    scene.engine.step();
+    EXPECT_EQ(std::stoi(menu->moneyText->text) < 100, c.restarts);
+  }
+  scene.engine.destroy(&menuObj);
+  scene.engine.step();
+  scene.gm->Add_Cash(0);  // a menu gone has ended its subscription
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../progress/screen_fixture.h"
 #include "engine/render/render.h"
 #include "match/disc_script.h"
+#include "match/game_script.h"
 #include "store/disk_rotation.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct DiscShop : screen_test::Scene {
     for (int i = 0; i < kSkins; ++i) ds->Skins.push_back(sky::str("disc_skin_", i));
     discSkin = object("Skin", &disc).addComponent<sky::MeshRenderer>();
     discSkin->material.texture = "disc_skin_0";
+    object("Main Camera").addComponent<GameScript>()->Disc = ds;  // the scene hands the disc over here
     auto& screen = object("DiscShop");
     shop = screen.addComponent<ShopMenu>();
     shop->PlaceHolder = "placeholder";
