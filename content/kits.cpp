@@ -4,7 +4,9 @@
 
 #include "engine/core/world.h"
 #include "engine/render/render.h"
+#include "engine/engine.h"
 #include "match/ai_script.h"
+#include "match/game_manager.h"
 #include "match/player_script.h"
 
 namespace kits {
@@ -70,6 +72,23 @@ std::optional<int> textureIndex(std::string_view texture, std::string_view prefi
 }  // namespace kits
 
 void AwayKit::update() {
+  const GameManager* gm = GameManager::instance;
+  const sky::GameObject* level = gm ? gm->LevelInstantiated.get() : nullptr;
+  if (level != level_) {
+    level_ = level;
+    framesToCheck_ = 3;
+  }
+  const double now = engine().time().unscaledTime;
+  if (framesToCheck_ > 0) {
+    --framesToCheck_;
+  } else if (now < nextCheck_) {
+    return;
+  }
+  nextCheck_ = now + everySeconds;
+  check();
+}
+
+void AwayKit::check() {
   auto* player = world().findObjectOfType<PlayerScript>();
   const sky::MeshRenderer* worn = player ? player->MaterialRenderer.get() : nullptr;
   const std::optional<int> ours = worn ? kits::textureIndex(worn->material.texture, kits::kTeamPrefix) : std::nullopt;

@@ -38,7 +38,17 @@ inline constexpr std::string_view kAwayPrefix = "jersey_opponent_away_";
 
 // On the match session: the opponents wear their away kit while their own clashes with the kit the
 // player's team wears (a look only: the jersey each opponent was given stays its team's).
+// The look is checked on the frames after a new level (its opponents are made on its first frame)
+// and a few times a second otherwise (a shirt changed in the shop), not on every frame: it walks
+// the whole scene.
 class AwayKit : public sky::Behaviour {
  public:
+  float everySeconds = 0.25f;
   void update() override;
+
+ private:
+  void check();
+  const sky::GameObject* level_ = nullptr;
+  int framesToCheck_ = 0;
+  double nextCheck_ = 0;
 };
