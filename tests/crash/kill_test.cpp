@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -133,13 +134,27 @@ TEST(CrashSafety, KilledAtRandomMomentsTheDataFolderStaysWhole) {
                                     "--seed", std::to_string(seed), "--skill", skill, "--data-dir", data.string()};
   };
 
+  // The kills must meet real play: they reach up to about three matches into a run, however fast
+  // this build plays one (a sanitized build on a busy machine plays several times slower).
+  int reachMs = 300;
+  {
+    TempDir scratch;
+    const auto t0 = std::chrono::steady_clock::now();
+    const ChildRun one = runAndKill({SKYDISC_BIN, "--headless", "--autoplay", "--matches", "1", "--seed", "1",
+                                     "--data-dir", (scratch.path / "data").string()},
+                                    scratch.path / "run.out", scratch.path / "run.err", std::nullopt);
+    ASSERT_EQ(one.exitCode, 0) << one.err.substr(0, 2000);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    reachMs = std::max(reachMs, static_cast<int>(3 * ms));
+  }
+
   long long wins = 0;
   bool dataFileWritten = false, refusedBefore = false;
   int refusedFiles = 0, liveKills = 0, killsWithProgress = 0, pendingAdvances = 0;
   for (int attempt = 1; liveKills < kills && attempt <= 2 * kills; ++attempt) {
     const uint64_t seed = rng() % 1000000;
     const char* skill = rng() % 2 ? "careful" : "random";
-    const auto delay = std::chrono::milliseconds(5 + rng() % 296);
+    const auto delay = std::chrono::milliseconds(5 + rng() % (reachMs - 4));
     const ChildRun run = runAndKill(args(seed, skill, kMatchesPerRun), out, err, delay);
     SCOPED_TRACE(::testing::Message() << "run " << attempt << " of SKY_CRASH_SEED=" << testSeed << ": --seed " << seed
                                       << " --skill " << skill << ", killed after " << delay.count() << " ms");
