@@ -15,6 +15,7 @@
 #include "app/frame_renderer.h"
 #include "app/input_mapping.h"
 #include "app/overlays.h"
+#include "engine/ui/pointer_router.h"
 
 namespace adnet {
 class Network;

@@ -17,6 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/ui.h"
 #include "match/ai_script.h"
 #include "match/disc_script.h"
@@ -165,7 +166,19 @@ int seconds(float s) { return static_cast<int>(std::lround(s * sky::Time::kFrame
 }  // namespace
 
 AutoplayBot::AutoplayBot(sky::Engine& engine, BotSkill skill, uint64_t seed)
+    : AutoplayBot(engine, std::make_unique<sky::PointerRouter>(engine), skill, seed) {}
+
+AutoplayBot::AutoplayBot(sky::Engine& engine, sky::PointerRouter& router, BotSkill skill, uint64_t seed)
+    : AutoplayBot(engine, nullptr, skill, seed) {
+  router_ = &router;
+}
+
+AutoplayBot::~AutoplayBot() = default;
+
+AutoplayBot::AutoplayBot(sky::Engine& engine, std::unique_ptr<sky::PointerRouter> own, BotSkill skill, uint64_t seed)
     : engine_(engine),
+      ownRouter_(std::move(own)),
+      router_(ownRouter_.get()),
       skill_(skill),
       random_(seed ^ 0xb07b07b07ULL),
       shownFrames_(botControls().size(), 0),
@@ -196,9 +209,19 @@ bool AutoplayBot::pressControl(const std::string& path) {
   const sky::GameObject* control = findControl(engine_, path);
   const auto* button = control && shown(control) ? control->getComponent<sky::Button>() : nullptr;
   if (!button || !button->interactable || !button->enabled()) return false;  // a greyed control does nothing
-  const bool taken = engine_.ui().press(engine_.ui().rectOf(*control).center());
+  const bool taken = tap(engine_.ui().rectOf(*control).center());
   if (taken) ++presses_;
   return taken;
+}
+
+// As a person's quick tap: the finger goes down and comes up at one spot before the next frame, so
+// the control under it acts now (a greyed one swallows the tap). Not while another gesture on a
+// shared router is under way: its release is not the bot's to give.
+bool AutoplayBot::tap(glm::vec2 p) {
+  if (router_->owner() != sky::PointerRouter::Owner::None || !router_->controlAt(p)) return false;
+  router_->down(p);
+  router_->up(p);
+  return true;
 }
 
 bool AutoplayBot::readyToAim() const {
@@ -278,7 +301,6 @@ AutoplayBot::Choice AutoplayBot::chooseCarefulDrag() const {
 }
 
 void AutoplayBot::aim() {
-  sky::Input& input = engine_.input();
   switch (phase_) {
     case Phase::Idle:
       if (!readyToAim()) return;
@@ -300,12 +322,13 @@ void AutoplayBot::aim() {
       pressX_ = std::clamp(540.0f - dragTarget_ / 2, 60.0f, sky::Input::kScreenWidth - 60.0f);
       const glm::vec2 down(pressX_, kPressY);
       // A screen over the field (a result or reward screen the session has not closed yet) takes
-      // the finger; the bot does not aim through it, nor press what lies there.
-      if (engine_.ui().hitTest(down)) {
+      // the finger; the bot does not aim through it, nor press what lies there. Nor while another
+      // gesture holds a shared router.
+      if (engine_.ui().hitTest(down) || router_->owner() != sky::PointerRouter::Owner::None) {
         phase_ = Phase::Idle;
         return;
       }
-      input.pointerDown(down);
+      router_->down(down);
       dragNow_ = 0;
       dragFrames_ = random_.range(6, 14);
       phase_ = Phase::Dragging;
@@ -315,10 +338,10 @@ void AutoplayBot::aim() {
       if (dragFrames_ > 0) {
         dragNow_ += (dragTarget_ - dragNow_) / static_cast<float>(dragFrames_);
         --dragFrames_;
-        input.pointerMove({pressX_ + dragNow_, kPressY});
+        router_->move({pressX_ + dragNow_, kPressY});
         return;
       }
-      input.pointerUp({pressX_ + dragTarget_, kPressY});
+      router_->up({pressX_ + dragTarget_, kPressY});
       ++throws_;
       phase_ = Phase::Released;
       releasedFrames_ = 0;
@@ -388,7 +411,7 @@ void AutoplayBot::act() {
     if (controls[i].worth && !controls[i].worth(engine_, controls[i])) continue;
     if (!pressed && phase_ != Phase::Dragging && shownFrames_[i] >= seconds(controls[i].wait)) {
       const glm::vec2 centre = engine_.ui().rectOf(*c).center();
-      pressed = engine_.ui().press(centre);
+      pressed = tap(centre);
       if (pressed) {
         ++presses_;
         shownFrames_[i] = 0;

@@ -1,11 +1,13 @@
 // The autoplay bot: plays the game the way a finger does. It reads what is on the screen (which
 // controls are shown, where the team-mates and opponents stand) and answers only through the input
-// layer: presses at the centre of a control through Ui::press, and press-drag-release on the
-// field through the pointer. It never sets game state. Like a player it takes every video offer it
+// layer, through the same PointerRouter a player's fingers go through: a quick tap (down and up at
+// one spot before the next frame) at the centre of a control, and press-drag-release on the field.
+// It never sets game state. Like a player it takes every video offer it
 // meets while a rewarded video is loaded (so only online), and rests while an advert is on screen.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 namespace sky {
 class Engine;
 class GameObject;
+class PointerRouter;
 }  // namespace sky
 
 enum class BotSkill {
@@ -56,7 +59,11 @@ std::string controlPath(const BotControl& c, std::string* why = nullptr);
 
 class AutoplayBot {
  public:
+  // With a router of its own (a finger nobody else uses), or through the given one (a front end's,
+  // shared with the player's fingers, or a test's), which must outlive the bot.
   AutoplayBot(sky::Engine& engine, BotSkill skill, uint64_t seed);
+  AutoplayBot(sky::Engine& engine, sky::PointerRouter& router, BotSkill skill, uint64_t seed);
+  ~AutoplayBot();
 
   // Looks at the current frame and feeds the input for the next one. Call it before each step.
   // While an advert covers the screen, and for a moment after it closes, the finger rests.
@@ -96,11 +103,16 @@ class AutoplayBot {
   static constexpr float kPressY = 760.0f;  // where the finger goes down on the field, clear of controls
 
  private:
+  AutoplayBot(sky::Engine& engine, std::unique_ptr<sky::PointerRouter> own, BotSkill skill, uint64_t seed);
   enum class Phase { Idle, Thinking, Dragging, Released };
   bool readyToAim() const;
   void aim();
+  // A tap at p when a control lies there (false, and no finger down, when none does).
+  bool tap(glm::vec2 p);
 
   sky::Engine& engine_;
+  std::unique_ptr<sky::PointerRouter> ownRouter_;
+  sky::PointerRouter* router_;  // the router in use: its own or the one given
   BotSkill skill_;
   float aimError_ = kDefaultAimError;
   sky::Random random_;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <utility>
 
@@ -240,7 +241,10 @@ SimulationResult runSimulation(sky::Engine& engine, const SimulatorOptions& opti
   SimulationResult result;
   const uint64_t firstFrame = engine.time().frameCount;
   const std::map<std::string, Json> before = snapshot(engine.prefs());
-  AutoplayBot bot(engine, options.skill, options.seed);
+  const std::unique_ptr<AutoplayBot> finger =
+      options.router ? std::make_unique<AutoplayBot>(engine, *options.router, options.skill, options.seed)
+                     : std::make_unique<AutoplayBot>(engine, options.skill, options.seed);
+  AutoplayBot& bot = *finger;
   bot.setPenaltyEvery(options.penaltyEvery);
   bot.setAimError(options.aimError);
   AdsTracker ads;

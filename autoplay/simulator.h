@@ -17,6 +17,7 @@
 
 namespace sky {
 class Engine;
+class PointerRouter;
 }
 
 struct SimulatorOptions {
@@ -41,6 +42,8 @@ struct SimulatorOptions {
   std::function<bool()> outsidePending;
   // Error lines logged before the run (at boot), counted into the summary's "log_errors".
   int errorsBefore = 0;
+  // The way the bot's finger reaches the game (it must outlive the run); null: a router of the bot's own.
+  sky::PointerRouter* router = nullptr;
 };
 
 // Adverts since the line before: interstitials shown, rewards granted, and the cash those rewards

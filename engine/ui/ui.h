@@ -1,7 +1,8 @@
 // The screen-widget model: canvases in reference units (origin bottom left, y up), rectangles with
 // anchors, text, images, sliders and buttons. The canvas always holds the 1080 x 1920 portrait
 // reference and grows on its long side to the window's shape (canvasSizeFor); headless it is the
-// reference itself. Headless it is plain data; the front end draws it and feeds presses to Ui::press.
+// reference itself. Headless it is plain data; the front end draws it, and every finger (a player's
+// or the bot's) reaches its controls through the PointerRouter (engine/ui/pointer_router.h).
 #pragma once
 
 #include <string>
@@ -133,9 +134,9 @@ class Ui {
   // or the button is not interactable).
   GameObject* hitTest(glm::vec2 p) const;
   Button* buttonAt(glm::vec2 p) const;
-  // A tap (a press and a release at one spot, as the bot and the tests give): clicks the button
-  // under p and returns true, or returns false so the press goes to the game's pointer. The front
-  // end's fingers go through app/input_mapping's router, which acts on the release.
+  // A tap straight into the controls, for tests of the widgets: clicks the button under p and
+  // returns true, or returns false when no control is there. The game's fingers, the bot's among
+  // them, go through the PointerRouter (engine/ui/pointer_router.h), which acts on the release.
   bool press(glm::vec2 p);
 
  private:

@@ -2,6 +2,7 @@
 
 #include "app/input_mapping.h"
 #include "demo_scene.h"
+#include "engine/ui/pointer_router.h"
 
 namespace {
 
@@ -102,8 +103,9 @@ TEST_F(Routing, AControlActsOnTheReleaseInsideItAndNeverReachesThePointer) {
   router.down(onPlay);
   router.cancel();  // focus lost while held
   EXPECT_EQ(menu->started, 2);
-  // The bot's and the tests' tap: a press and a release at one spot, at once.
-  EXPECT_TRUE(world.ui().press(onPlay));
+  // The bot's tap: a press and a release at one spot before the next frame.
+  router.down(onPlay);
+  router.up(onPlay);
   EXPECT_EQ(menu->started, 3);
 }
 

@@ -10,6 +10,7 @@
 #include "match/disc_script.h"
 #include "match/player_script.h"
 #include "base/game_enums.h"
+#include "engine/ui/pointer_router.h"
 #include "progress/initialize_prefabs.h"
 #include "tests/content/content_fixture.h"
 
@@ -109,6 +110,49 @@ TEST(Scenario, TheRandomBotMeetsEveryWayOfLosing) {
     for (const PlayRecord& p : m.plays) causes.insert(p.cause);
   EXPECT_TRUE(causes.count("delivered"));
   EXPECT_TRUE(causes.count("caught"));
+}
+
+// The bot's taps and drags take the player's way in, so a fault there shows in a simulated match.
+namespace {
+// The finger never comes up: no control acts, so no match starts.
+struct DropsReleases : sky::PointerRouter {
+  using PointerRouter::PointerRouter;
+  void up(glm::vec2) override {}
+};
+// A release on the field is taken for a cancelled gesture: controls act, but no aim throws.
+struct CancelsAims : sky::PointerRouter {
+  using PointerRouter::PointerRouter;
+  void up(glm::vec2 p) override {
+    if (owner() == Owner::Game) return cancel();
+    PointerRouter::up(p);
+  }
+};
+}  // namespace
+
+TEST(Scenario, AFaultInThePointerRouterShowsInTheBotsMatch) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<sky::PointerRouter>(sky::World&)> make;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"sound", [](sky::World& w) { return std::make_unique<sky::PointerRouter>(w); }, true},
+      {"drops releases", [](sky::World& w) { return std::make_unique<DropsReleases>(w); }, false},
+      {"cancels aims", [](sky::World& w) { return std::make_unique<CancelsAims>(w); }, false},
+  };
+  for (const Case& c : cases) {
+    Game g(7);
+    const std::unique_ptr<sky::PointerRouter> router = c.make(*g.engine);
+    SimulatorOptions o;
+    o.seed = 7;
+    o.router = router.get();
+    o.stallSeconds = 60;
+    std::ostringstream out;
+    const SimulationResult r = runSimulation(*g.engine, o, out);
+    int won = 0;
+    for (const PlayRecord& p : r.plays) won += p.won ? 1 : 0;
+    EXPECT_EQ(!r.stalled && r.matches.size() == 1 && won > 0, c.plays) << c.what << ": " << out.str();
+  }
 }
 
 TEST(Scenario, NextPointDuringAFlightLeavesAPlayableField) {

@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/pointer_router.h"
 #include "match/ai_script.h"
 #include "match/disc_script.h"
 #include "match/player_script.h"
@@ -30,7 +31,12 @@ sky::GameObject* control(Game& g, const char* path) { return findControl(*g.engi
 void press(Game& g, const char* path) {
   sky::GameObject* c = control(g, path);
   ASSERT_NE(c, nullptr) << path;
-  ASSERT_TRUE(g.engine->ui().press(g.engine->ui().rectOf(*c).center())) << path;
+  // A quick tap, as a finger gives it.
+  const glm::vec2 at = g.engine->ui().rectOf(*c).center();
+  sky::PointerRouter finger(*g.engine);
+  ASSERT_NE(finger.controlAt(at), nullptr) << path;
+  finger.down(at);
+  finger.up(at);
 }
 
 }  // namespace
