@@ -15,6 +15,7 @@
 #include "app/gl_window.h"
 #include "app/input_mapping.h"
 #include "autoplay/screen_walk.h"
+#include "content/afford_look.h"
 #include "base/game_statics.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
@@ -157,6 +158,30 @@ TEST(TextContrast, IsReadFromTheLettersAndTheRingAroundThem) {
   EXPECT_FLOAT_EQ(textContrast(bg, bg, {0, 0}, {39, 19}), 1.0f) << "a text that changed nothing is not read";
   // White letters on white read only with their outline.
   EXPECT_NEAR(textContrast(picture(white, white, 3, black), bg, {0, 0}, {39, 19}), 21.0f, 0.1f);
+}
+
+// The walk shows each button in one state; a label must also read on the faces it is not shown
+// with there: a purchase greyed or not, the roster's buy and select buttons.
+TEST(TextContrast, EveryButtonLabelReadsOnEachFaceItsButtonCanShow) {
+  content_test::OfflineGame game("skydisc_contrast_faces", 3, {1080, 1920});
+  game.engine->step();  // the scene's screens are built
+  int read = 0;
+  for (sky::Button* b : game.engine->findObjectsOfType<sky::Button>(true)) {
+    const sky::Image* face = b->gameObject().getComponent<sky::Image>();
+    if (!face || face->sprite != "button" || face->color.a < 0.5f) continue;  // no face of the kit's, or a clear one
+    std::vector<glm::vec4> faces{face->color};
+    if (const AffordLook* look = b->gameObject().getComponent<AffordLook>()) faces.push_back(look->greyed);
+    const sky::Transform& t = b->gameObject().transform();
+    for (int k = 0; k < t.childCount(); ++k)
+      if (const sky::Text* label = t.child(k)->gameObject().getComponent<sky::Text>())
+        for (glm::vec4 f : faces) {
+          ++read;
+          EXPECT_GE(contrast(luminance(glm::vec3(label->color)), luminance(glm::vec3(f))), kLeast)
+              << b->gameObject().name() << "/" << t.child(k)->gameObject().name() << " \"" << label->text << "\" on "
+              << testing::PrintToString(std::vector<float>{f.r, f.g, f.b});
+        }
+  }
+  EXPECT_GT(read, 20) << "the menu's buttons were all read";
 }
 
 TEST(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundItAtThreeWindowShapes) {
