@@ -486,7 +486,7 @@ void UiRenderer::drawWidgets(const World& world, const Button* pressed) {
         const auto at = [&](glm::vec2 d, glm::vec4 c) { text(t->text, {r.min + d, r.max + d}, size, c, t->align, t->bold, degrees); };
         if (o->shadow > 0) at({0.0f, -o->shadow * size}, dark * glm::vec4(1, 1, 1, 0.6f));
         const float w = o->width * size;
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < 8 && w > 0; ++k) {
           const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
           at({w * std::cos(a), w * std::sin(a)}, dark);
         }

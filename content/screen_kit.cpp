@@ -64,6 +64,31 @@ sky::Text* title(sky::World& w, sky::GameObject& parent, const std::string& name
   return outlined(t);
 }
 
+sky::Text* panelTitle(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& value,
+                      glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize) {
+  image(rect(w, parent, name + "Ribbon", anchor, at, {size.x, fontSize * 1.45f}), "panel_dark");
+  return title(w, parent, name, value, anchor, at, size, fontSize);
+}
+
+namespace {
+bool lightFace(glm::vec4 face) { return glm::dot(glm::vec3(face), glm::vec3(0.3f, 0.59f, 0.11f)) > 0.6f; }
+}  // namespace
+
+sky::Text* onFace(sky::Text* t, glm::vec4 face) {
+  t->bold = true;
+  if (lightFace(face)) {
+    t->color = kGoldInk;
+    return t;
+  }
+  t->color = kWhite;
+  auto* shadow = t->gameObject().getComponent<sky::TextOutline>();
+  if (!shadow) shadow = t->gameObject().addComponent<sky::TextOutline>();
+  shadow->color = {0.0f, 0.03f, 0.08f, 0.55f};
+  shadow->width = 0.0f;
+  shadow->shadow = 0.06f;
+  return t;
+}
+
 sky::GameObject& screen(sky::World& w, sky::GameObject& canvas, const std::string& name, bool shown, glm::vec4 backdrop) {
   auto& go = fill(w, canvas, name);
   image(go, sky::meshes::kWhiteSprite, backdrop, /*raycast=*/true);
@@ -86,8 +111,7 @@ sky::GameObject& button(sky::World& w, sky::GameObject& parent, const std::strin
     labelX = left + labelW * 0.5f - size.x * 0.5f;
   }
   if (!label.empty()) {
-    sky::Text* t = text(w, go, "Label", label, {0.5f, 0.5f}, {labelX, 0.0f}, {labelW, size.y}, size.y * 0.4f);
-    t->bold = true;
+    onFace(text(w, go, "Label", label, {0.5f, 0.5f}, {labelX, 0.0f}, {labelW, size.y}, size.y * 0.4f), color);
   }
   return go;
 }
@@ -98,6 +122,8 @@ void addAffordLook(sky::GameObject& button, sky::Text* price, glm::vec4 colour) 
   look->price = price;
   look->face = button.getComponent<sky::Image>();
   look->colour = colour;
+  // Greyed, the face stays as light or as deep as its label needs.
+  if (lightFace(colour)) look->greyed = kPaleGrey;
 }
 
 sky::Text* wallet(sky::World& w, sky::GameObject& parent, const std::string& textName, const std::string& icon,

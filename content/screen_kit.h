@@ -18,12 +18,15 @@ namespace kit {
 inline const glm::vec4 kWhite{1.0f};
 inline const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 inline const glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
-inline const glm::vec4 kGreen{0.25f, 0.75f, 0.35f, 1.0f};
-inline const glm::vec4 kBlue{0.2f, 0.5f, 0.95f, 1.0f};
+// The button faces are deep enough that a white label reads on them at a glance (5:1 or more).
+inline const glm::vec4 kGreen{0.06f, 0.5f, 0.23f, 1.0f};  // the way on
+inline const glm::vec4 kBlue{0.15f, 0.38f, 0.9f, 1.0f};   // videos and the other ways to play
 inline const glm::vec4 kRed{0.9f, 0.3f, 0.3f, 1.0f};
-inline const glm::vec4 kGrey{0.55f, 0.58f, 0.62f, 1.0f};
-inline const glm::vec4 kInk{0.1f, 0.12f, 0.22f, 1.0f};  // text on the light "panel" sprite
-inline const glm::vec4 kDeepGold{0.78f, 0.45f, 0.0f, 1.0f};  // headings on the light "panel" sprite
+inline const glm::vec4 kGrey{0.38f, 0.42f, 0.49f, 1.0f};  // the ways back
+inline const glm::vec4 kGoldInk{0.3f, 0.16f, 0.0f, 1.0f};  // labels on the light gold face
+inline const glm::vec4 kPaleGrey{0.78f, 0.8f, 0.83f, 1.0f};  // a gold purchase the balance cannot pay for
+inline const glm::vec4 kInk{0.04f, 0.05f, 0.12f, 1.0f};  // text on the light "panel" sprite
+inline const glm::vec4 kDeepGold{0.55f, 0.25f, 0.0f, 1.0f};  // amounts on the light card and panel
 inline constexpr const char* kCashIcon = "coin";  // the match wallet "GAMECASH"
 inline constexpr const char* kShopIcon = "cash";  // the shop balance "Currency"
 
@@ -46,6 +49,12 @@ sky::Text* outlined(sky::Text* t);
 // The one look of every screen's and panel's title: bold, gold (red for a loss), outlined.
 sky::Text* title(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& value,
                  glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize, glm::vec4 color = kGold);
+// A title at the top of a light panel: the same gold title on a dark ribbon, so that it reads there too.
+sky::Text* panelTitle(sky::World& w, sky::GameObject& parent, const std::string& name, const std::string& value,
+                      glm::vec2 anchor, glm::vec2 at, glm::vec2 size, float fontSize);
+// The look of a label on a button face: white with a soft drop shadow on the deep faces, dark ink
+// on the light gold one.
+sky::Text* onFace(sky::Text* t, glm::vec4 face);
 
 // A screen: full size, with a dimmed or panel backdrop that takes presses (so the field behind
 // does not see them), hidden unless `shown`.

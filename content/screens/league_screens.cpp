@@ -107,7 +107,7 @@ void leaguePanel(sky::World& w, sky::GameObject& screen, bool won) {
   auto& unlocked = kit::fill(w, screen, "NewTournamentUnlocked");
   kit::image(kit::rect(w, unlocked, "Card", {0.5f, 0.5f}, {0, 150}, {900, 560}), "panel", kit::kWhite, true);
   // Room on one line for the longer headline, "CHAMPIONS! DEFEND YOUR TITLE".
-  kit::title(w, unlocked, "Text", "NEW LEAGUE UNLOCKED!", {0.5f, 0.5f}, {0, 350}, {840, 80}, 48);
+  kit::panelTitle(w, unlocked, "Text", "NEW LEAGUE UNLOCKED!", {0.5f, 0.5f}, {0, 350}, {840, 80}, 48);
   auto& newTrophies = kit::rect(w, unlocked, "NewTrofy", {0.5f, 0.5f}, {0, 80}, {260, 260});
   for (int l = 0; l < 8; ++l) {
     auto& t = kit::rect(w, newTrophies, sky::str("Trophy_", l), {0.5f, 0.5f}, {0, 0}, {260, 260});
@@ -121,7 +121,7 @@ void buildTournamentDetails(sky::World& w, sky::GameObject& canvas) {
   auto& s = kit::screen(w, canvas, kTournamentScreen, false);
   auto& panel = kit::rect(w, s, "LeaguePanel", {0.5f, 0.5f}, {0, 60}, {900, 720});
   kit::image(panel, "panel", kit::kWhite, true);
-  kit::title(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70);
+  kit::panelTitle(w, panel, "Title", "TOURNAMENT", {0.5f, 1.0f}, {0, -70}, {800, 100}, 70);
   auto* d = s.addComponent<TournamentDetails>();
   d->TournamentNameText = kit::text(w, panel, "TournamentNameText", "", {0.5f, 1.0f}, {0, -170}, {800, 80}, 56, kit::kInk);
   Panel drawn = panelParts(w, panel, 50, -60);

@@ -25,7 +25,7 @@ sky::GameObject& switchButton(sky::World& w, sky::GameObject& parent, const std:
   kit::image(kit::rect(w, offLook, "Icon", {0.0f, 0.5f}, {80, 0}, {90, 90}), off);
   kit::image(b, "", {1, 1, 1, 0}, true);
   b.addComponent<sky::Button>();
-  kit::text(w, b, "Label", label, {0.5f, 0.5f}, {50, 0}, {400, 150}, 56)->bold = true;
+  kit::onFace(kit::text(w, b, "Label", label, {0.5f, 0.5f}, {50, 0}, {400, 150}, 56), kit::kGreen);
   return b;
 }
 
@@ -52,7 +52,7 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   if (sky::Transform* label = shot.transform().find("Label")) label->setLocalPosition({-60, 0, 0});
   kit::image(kit::rect(w, shot, "Coin", {1.0f, 0.5f}, {-135, 0}, {56, 56}), kit::kCashIcon);
   m.shotPower = kit::text(w, shot, "ShotPowerText", "50", {1.0f, 0.5f}, {-60, 0}, {100, 100}, 44);
-  m.shotPower->bold = true;
+  kit::onFace(m.shotPower, kit::kGold);
   kit::addAffordLook(shot, m.shotPower, kit::kGold);
   kit::button(w, menu, "FreeCashBtn", "FREE CASH", {0.5f, 1.0f}, {0, -780}, {640, 130}, kit::kBlue, "icon_video");
   // The bottom row stays one row on any width.
@@ -69,7 +69,7 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   m.settings = &settings;
   auto& panel = kit::rect(w, settings, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 800});
   kit::image(panel, "panel", kit::kWhite, true);
-  kit::title(w, panel, "Title", "SETTINGS", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80);
+  kit::panelTitle(w, panel, "Title", "SETTINGS", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80);
   m.soundBtn = &switchButton(w, panel, "SoundBtn", "SOUND", {0, 110}, "icon_sound_on", "icon_sound_off");
   m.vibrateBtn = &switchButton(w, panel, "VibrateBtn", "VIBRATE", {0, -80}, "icon_vibrate_on", "icon_vibrate_off");
   kit::button(w, panel, "CloseBtn", "CLOSE", {0.5f, 0.0f}, {0, 110}, {500, 130}, kit::kGrey, "icon_close");
@@ -80,7 +80,7 @@ MenuScreens buildMenuScreens(sky::World& w, sky::GameObject& canvas) {
   m.pause = &pause;
   auto& pausePanel = kit::rect(w, pause, "Panel", {0.5f, 0.5f}, {0, 0}, {800, 1100});
   kit::image(pausePanel, "panel", kit::kWhite, true);
-  kit::text(w, pausePanel, "Title", "PAUSED", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80, kit::kInk);
+  kit::panelTitle(w, pausePanel, "Title", "PAUSED", {0.5f, 1.0f}, {0, -90}, {700, 120}, 80);
   m.pauseSoundBtn = &switchButton(w, pausePanel, "SoundBtn", "SOUND", {0, 230}, "icon_sound_on", "icon_sound_off");
   m.pauseVibrateBtn = &switchButton(w, pausePanel, "VibrateBtn", "VIBRATE", {0, 50}, "icon_vibrate_on", "icon_vibrate_off");
   kit::button(w, pausePanel, "ResumeBtn", "RESUME", {0.5f, 0.0f}, {0, 300}, {600, 150}, kit::kGreen, "icon_play");

@@ -19,6 +19,9 @@ sky::GameObject& buildPenaltyScreen(sky::World& w, sky::GameObject& canvas, bool
     cashWallet(w, s);
     auto& tap = kit::button(w, s, "TapBtn", "TAP TO OPEN", {0.5f, 0.5f}, {0, 0}, {500, 500}, kit::kWhite);
     kit::image(kit::rect(w, tap, "Chest", {0.5f, 0.5f}, {0, 40}, {360, 300}), "chest_closed");
+    // The face goes clear (see below): the label lies on the dimmed scene, outlined as words over the field.
+    if (sky::Transform* label = tap.transform().find("Label"))
+      kit::outlined(label->gameObject().getComponent<sky::Text>())->color = kit::kWhite;
   }
   // The way on at the foot of the screen, in thumb reach as on every result screen.
   kit::button(w, s, "NextBtn", "CONTINUE", {0.5f, 0.0f}, {0, 150}, {620, 150}, kit::kGreen, "icon_next");

@@ -86,10 +86,10 @@ void buildRoster(sky::World& w) {
 
   auto& select = kit::button(w, *screen, "SelectBtn", "", {0.5f, 0.0f}, {0, 340}, {560, 140}, kit::kGreen, "check");
   page->SelectBtn = &select;
-  page->SelectedText = kit::text(w, select, "Label", "Select", {0.5f, 0.5f}, {40, 0}, {400, 140}, 60);
+  page->SelectedText = kit::onFace(kit::text(w, select, "Label", "Select", {0.5f, 0.5f}, {40, 0}, {400, 140}, 60), kit::kGreen);
   auto& buy = kit::button(w, *screen, "BuyBtn", "", {0.5f, 0.0f}, {0, 340}, {560, 140}, kit::kGold, kit::kCashIcon);
   page->BuyBtn = &buy;
-  page->PriceText = kit::text(w, buy, "PriceText", "0", {0.5f, 0.5f}, {40, 0}, {400, 140}, 60);
+  page->PriceText = kit::onFace(kit::text(w, buy, "PriceText", "0", {0.5f, 0.5f}, {40, 0}, {400, 140}, 60), kit::kGold);
   kit::addAffordLook(buy, page->PriceText.get(), kit::kGold);
   page->WatchVideoBtn =
       &kit::button(w, *screen, "WatchVideoBtn", "UNLOCK", {0.5f, 0.0f}, {0, 340}, {560, 140}, kit::kBlue, "icon_video");

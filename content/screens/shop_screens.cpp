@@ -55,7 +55,7 @@ void buildClothesShop(sky::World& w, sky::GameObject& canvas) {
     auto& tab = kit::rect(w, tabBar, sky::str("TabBtn_", t), {0.5f, 0.5f}, {-424.0f + 212.0f * t, 0}, {200, 120});
     shop->TabBtn.push_back(kit::image(tab, t == 0 ? "tab_selected" : "tab_unselected", kit::kWhite, true));
     tab.addComponent<sky::Button>();
-    kit::text(w, tab, "Label", kClothesTitles[t], {0.5f, 0.5f}, {0, 0}, {200, 120}, 30, kit::kInk)->bold = true;
+    kit::text(w, tab, "Label", kClothesTitles[t], {0.5f, 0.5f}, {0, 0}, {200, 120}, 32, kit::kInk)->bold = true;
 
     const std::string word = kClothesWords[t];
     auto& panel = kit::rect(w, s, sky::str("Tab_", word), {0.5f, 0.5f}, {0, 80}, {1000, 1000});

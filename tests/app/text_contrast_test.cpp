@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "app/frame_renderer.h"
 #include "app/gl_window.h"
 #include "app/input_mapping.h"
 #include "autoplay/screen_walk.h"
+#include "content/afford_look.h"
 #include "base/game_statics.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
@@ -82,56 +82,6 @@ float textContrast(const Picture& with, const Picture& without, glm::ivec2 lo, g
   std::nth_element(ring.begin(), ring.begin() + ring.size() / 2, ring.end());
   return ring[ring.size() / 2];
 }
-
-// Texts that read too faintly today at one window shape or more, until the game's text gets its
-// outline and its buttons and titles their final colours: white on the green and blue buttons,
-// the gold title on the sky, the HUD's labels and the first-play hint over the field. An entry
-// that reads well at every shape must go from here.
-const std::set<std::string> kFaintUntilOutlined{
-    "Canvas/BestPrizeUI/Card_1/FaceUp/Amount",
-    "Canvas/BestPrizeUI/ContinueBtn/Label",
-    "Canvas/BestPrizeUI/open1/Label",
-    "Canvas/BestPrizeUI/open2/Label",
-    "Canvas/BestPrizeUI/open3/Label",
-    "Canvas/BestPrizeUI/video2/Label",
-    "Canvas/BestPrizeUI/video3/Label",
-    "Canvas/CharUnlockUI/MenuBtn/Label",
-    "Canvas/CharUnlockUI/NextBtn/Label",
-    "Canvas/CharacterSelection/CloseBtn/Label",
-    "Canvas/CharacterSelection/FreeCashBtn/Label",
-    "Canvas/CharacterSelection/WatchVideoBtn/Label",
-    "Canvas/ChestBoxesParent/NoThanksBtn/Label",
-    "Canvas/ChestBoxesParent/get3xBtn/Label",
-    "Canvas/ClothesShop/CloseBtn/Label",
-    "Canvas/ClothesShop/TabBar/TabBtn_2/Label",
-    "Canvas/ClothesShop/TabBar/TabBtn_3/Label",
-    "Canvas/DiscShop/CloseBtn/Label",
-    "Canvas/GameLostUI/MenuBtn/Label",
-    "Canvas/GameLostUI/RetryBtn/Label",
-    "Canvas/GameWonUI/MenuBtn/Label",
-    "Canvas/GameWonUI/NewTournamentUnlocked/ContinueBtn/Label",
-    "Canvas/GameWonUI/NewTournamentUnlocked/Text",
-    "Canvas/GameWonUI/NextMatch/Label",
-    "Canvas/LostUI/MenuBtn/Label",
-    "Canvas/LostUI/ReviveBtn/Label",
-    "Canvas/LostUI/nextbtn/Label",
-    "Canvas/MainMenuUI/FreeCashBtn/Label",
-    "Canvas/MainMenuUI/PenaltyBtn/Label",
-    "Canvas/MainMenuUI/PlayBtn/Label",
-    "Canvas/MainMenuUI/ShotPowerBtn/ShotPowerText",
-    "Canvas/PausePanel/Panel/MenuBtn/Label",
-    "Canvas/PausePanel/Panel/ResumeBtn/Label",
-    "Canvas/PausePanel/Panel/SoundBtn/Label",
-    "Canvas/PausePanel/Panel/VibrateBtn/Label",
-    "Canvas/PenalityLostUI/NextBtn/Label",
-    "Canvas/PenalityWonUI/NextBtn/Label",
-    "Canvas/SettingsPopup/Panel/CloseBtn/Label",
-    "Canvas/SettingsPopup/Panel/SoundBtn/Label",
-    "Canvas/SettingsPopup/Panel/VibrateBtn/Label",
-    "Canvas/TournamentDetailsUI/LeaguePanel/CloseBtn/Label",
-    "Canvas/TournamentDetailsUI/LeaguePanel/Title",
-    "Canvas/WonUI/nextbtn/Label",
-};
 
 constexpr float kLeast = 4.5f;
 
@@ -210,6 +160,30 @@ TEST(TextContrast, IsReadFromTheLettersAndTheRingAroundThem) {
   EXPECT_NEAR(textContrast(picture(white, white, 3, black), bg, {0, 0}, {39, 19}), 21.0f, 0.1f);
 }
 
+// The walk shows each button in one state; a label must also read on the faces it is not shown
+// with there: a purchase greyed or not, the roster's buy and select buttons.
+TEST(TextContrast, EveryButtonLabelReadsOnEachFaceItsButtonCanShow) {
+  content_test::OfflineGame game("skydisc_contrast_faces", 3, {1080, 1920});
+  game.engine->step();  // the scene's screens are built
+  int read = 0;
+  for (sky::Button* b : game.engine->findObjectsOfType<sky::Button>(true)) {
+    const sky::Image* face = b->gameObject().getComponent<sky::Image>();
+    if (!face || face->sprite != "button" || face->color.a < 0.5f) continue;  // no face of the kit's, or a clear one
+    std::vector<glm::vec4> faces{face->color};
+    if (const AffordLook* look = b->gameObject().getComponent<AffordLook>()) faces.push_back(look->greyed);
+    const sky::Transform& t = b->gameObject().transform();
+    for (int k = 0; k < t.childCount(); ++k)
+      if (const sky::Text* label = t.child(k)->gameObject().getComponent<sky::Text>())
+        for (glm::vec4 f : faces) {
+          ++read;
+          EXPECT_GE(contrast(luminance(glm::vec3(label->color)), luminance(glm::vec3(f))), kLeast)
+              << b->gameObject().name() << "/" << t.child(k)->gameObject().name() << " \"" << label->text << "\" on "
+              << testing::PrintToString(std::vector<float>{f.r, f.g, f.b});
+        }
+  }
+  EXPECT_GT(read, 20) << "the menu's buttons were all read";
+}
+
 TEST(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundItAtThreeWindowShapes) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -220,17 +194,9 @@ TEST(TextContrast, EveryTextOfTheWalkReadsAgainstWhatIsAroundItAtThreeWindowShap
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!drawn) GTEST_SKIP() << "no OpenGL context can be created here";
   }
-  std::vector<std::string> unexpected, readsWell;
-  for (const std::string& f : faint) {
-    const size_t from = f.find(": ") + 2;
-    if (!kFaintUntilOutlined.count(f.substr(from, f.find(" \"", from) - from))) unexpected.push_back(f);
-  }
-  for (const std::string& path : kFaintUntilOutlined)
-    if (worst.count(path) && worst[path] >= kLeast) readsWell.push_back(path);
   std::ostringstream report;
-  for (const std::string& f : unexpected) report << f << "\n";
-  EXPECT_TRUE(unexpected.empty()) << "texts under " << kLeast << ":1 against what lies around them:\n" << report.str();
-  EXPECT_TRUE(readsWell.empty()) << "read well now, so no longer listed as faint: " << testing::PrintToString(readsWell);
+  for (const std::string& f : faint) report << f << "\n";
+  EXPECT_TRUE(faint.empty()) << "texts under " << kLeast << ":1 against what lies around them:\n" << report.str();
   EXPECT_GT(worst.size(), 100u) << "the walk's texts were all measured";
 }
 
