@@ -18,8 +18,12 @@ Module.skyPage = {
   // ?scene=S (0.1 to 1) draws the 3D scene at that share of the canvas's resolution; without it
   // (0) the game chooses by the screen.
   sceneScale: function () {
-    var s = Number(new URLSearchParams(globalThis.location.search).get('scene'));
-    return s >= 0.1 && s <= 1 ? s : 0;
+    var q = new URLSearchParams(globalThis.location.search);
+    if (!q.has('scene')) return 0;
+    var s = Number(q.get('scene'));
+    if (s >= 0.1 && s <= 1) return s;
+    console.warn('skydisc: ?scene= takes a share of the resolution from 0.1 to 1, not "' + q.get('scene').slice(0, 20) + '"');
+    return 0;
   },
 
   // Copies of the data folder: read back from IndexedDB before the game boots, written after each

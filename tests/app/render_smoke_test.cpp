@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -224,6 +225,12 @@ TEST(SceneScale, FollowsThePixelBudgetDownToOneScenePixelPerCssPixel) {
   };
   for (const Case& c : cases)
     EXPECT_NEAR(sky::sceneScaleFor(c.drawable, c.ratio, c.budget), c.scale, 1e-3) << c.drawable.x << "x" << c.drawable.y;
+  // The renderer keeps any scale it is given within (0.1, 1], and a scale that is no number at 1.
+  sky::FrameRenderer r;
+  for (const auto& [given, kept] : {std::pair{0.5f, 0.5f}, {0.0f, 0.1f}, {-2.0f, 0.1f}, {4.0f, 1.0f}, {NAN, 1.0f}}) {
+    r.setSceneScale(given);
+    EXPECT_EQ(r.sceneScale(), kept) << given;
+  }
 }
 
 }  // namespace

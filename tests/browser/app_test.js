@@ -279,6 +279,13 @@ async function sideways(browser, url) {
   await page.setViewportSize({ width: 390, height: 844 });
   await until(page, 'play to come back upright', (s) => !s.background, 5000);
   assert(!(await turn()).shown, 'the turn message stays after turning back');
+  // ?scene= names the scene's resolution only from 0.1 to 1; anything else leaves it to the page.
+  const sceneFor = (q) => page.evaluate((search) => {
+    history.replaceState(history.state, '', location.pathname + search);
+    return Module.skyPage.sceneScale();
+  }, q);
+  for (const [q, want] of [['?scene=0.5', 0.5], ['?scene=1', 1], ['?scene=7', 0], ['?scene=0', 0], ['?scene=abc', 0], ['', 0]])
+    assert.strictEqual(await sceneFor(q), want, `the scene's scale for "${q}"`);
   await context.close();
   // A desktop window at 16:9: no touch, the full-bleed game.
   const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
