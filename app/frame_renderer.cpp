@@ -96,8 +96,9 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   // The sky covers the whole picture, so colour is cleared only where bars show (beyond 9:21 or 21:9).
   // A scene drawn at a lower resolution brings its own depth, so the window's is left alone.
   const bool bars = vp.width != drawable.x || vp.height != drawable.y;
-  const bool scaled = sceneScale_ < 1.0f;
-  glClear((scaled ? 0 : GL_DEPTH_BUFFER_BIT) | (bars ? GL_COLOR_BUFFER_BIT : 0));
+  const bool scaled = sceneScale_ < 1.0f || !windowDepth_;
+  const GLbitfield clear = (scaled ? 0 : GL_DEPTH_BUFFER_BIT) | (bars ? GL_COLOR_BUFFER_BIT : 0);
+  if (clear) glClear(clear);
   if (vp.width <= 0) return;
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
@@ -106,7 +107,7 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   const glm::vec4 veil = ui_.takeVeil(world);
   if (veil.a < 0.999f) {
     if (!scaled || !drawSceneScaled(world, vp, time, veil)) {
-      if (scaled) {
+      if (scaled && windowDepth_) {
         sceneScale_ = 1.0f;  // no target here: the direct way from now on
         glClear(GL_DEPTH_BUFFER_BIT);
       }

@@ -37,9 +37,9 @@ namespace sky {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// The most pixels the 3D scene draws with (a software rasteriser keeps the display rate at about
-// this many with the screens on top at a dense screen's full resolution; BENCHMARKS.md).
-constexpr float kScenePixelBudget = 600000.0f;
+// The most pixels the 3D scene draws with, about a 1x phone's: on a software rasteriser a dense
+// screen's frame time falls with every pixel of the scene saved (BENCHMARKS.md).
+constexpr float kScenePixelBudget = 350000.0f;
 
 // The page's own parts (app/web/page.js): the address's parameters as command-line words, the
 // copy of the data folder to IndexedDB, vibration, full screen.
@@ -147,15 +147,16 @@ struct WebApp {
   // The 3D scene's resolution follows the canvas: a dense screen draws it with fewer pixels than
   // the text (see kScenePixelBudget), unless the address names a scale.
   glm::ivec2 scaleFor{0};
+  static float chosenSceneScale(glm::ivec2 size) {
+    const double asked = pageSceneScale();
+    return asked > 0 ? static_cast<float>(asked)
+                     : sceneScaleFor(size, static_cast<float>(emscripten_get_device_pixel_ratio()), kScenePixelBudget);
+  }
   void followSceneScale() {
     const glm::ivec2 size = drawableSize();
     if (size == scaleFor) return;
     scaleFor = size;
-    const double asked = pageSceneScale();
-    const float scale = asked > 0 ? static_cast<float>(asked)
-                                  : sceneScaleFor(size, static_cast<float>(emscripten_get_device_pixel_ratio()),
-                                                  kScenePixelBudget);
-    host->renderer().setSceneScale(scale);
+    host->renderer().setSceneScale(chosenSceneScale(size));
     log::info(str("the scene draws at ", host->renderer().sceneScale(), " of the canvas's ", size.x, " x ", size.y));
   }
 
@@ -320,7 +321,9 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
   attrs.alpha = EM_FALSE;
-  attrs.depth = EM_TRUE;
+  // A scene drawn smaller brings its own depth: the canvas then has none to keep and clear.
+  const bool canvasDepth = chosenSceneScale(a->drawableSize()) >= 1.0f;
+  attrs.depth = canvasDepth ? EM_TRUE : EM_FALSE;
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
@@ -344,6 +347,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
     hooks.perFrame = [bot = a->bot.get()](Engine&) { bot->act(); };
   }
   a->host = std::make_unique<GameHost>(engine, std::move(hooks), false);
+  a->host->renderer().setWindowDepth(canvasDepth);
   if (!a->host->init(&error)) {
     log::error(error);
     pageFailed(error.c_str());

@@ -27,6 +27,8 @@ const site = path.join(b.root, 'build', 'web', 'site');
 const before = process.env.SKY_BEFORE || '';
 // SCENES=1,0.5 adds dense runs with the 3D scene at those shares of the resolution (?scene=S).
 const scenes = (process.env.SCENES || '').split(',').filter((x) => x);
+// BACKENDS=llvmpipe measures on that back end alone; RUNS=before@3,dense keeps only those runs (a name, or a name at a pixel ratio).
+const only = (process.env.RUNS || '').split(',').filter((x) => x);
 
 function stats(values) {
   const v = [...values].sort((x, y) => x - y);
@@ -122,7 +124,7 @@ async function main() {
   const oldServer = before ? await b.startServer({ webRoot: before }) : null;
   const rows = [];
   try {
-    for (const backend of ['llvmpipe', 'swiftshader']) {
+    for (const backend of (process.env.BACKENDS || 'llvmpipe,swiftshader').split(',')) {
       const runs = [];
       const dense = { width: 390, height: 844 };
       if (oldServer) {
@@ -133,7 +135,7 @@ async function main() {
       runs.push({ name: 'server', url: server.url, size: { width: 540, height: 960 }, dpr: 1, visits: 1 });
       runs.push({ name: 'dense', host: true, size: dense, dpr: 3, visits: 1 });
       for (const scale of scenes) runs.push({ name: `s=${scale}`, url: server.url, size: dense, dpr: 3, visits: 1, scene: scale });
-      for (const run of runs) {
+      for (const run of runs.filter((r) => !only.length || only.includes(r.name) || only.includes(`${r.name}@${r.dpr}`))) {
         // A fresh browser (no service worker, no cache) and, for the static runs, a fresh host.
         const browser = await b.launch(backend);
         await pin(browser);
