@@ -96,7 +96,7 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   // The sky covers the whole picture, so colour is cleared only where bars show (beyond 9:21 or 21:9).
   // A scene drawn at a lower resolution brings its own depth, so the window's is left alone.
   const bool bars = vp.width != drawable.x || vp.height != drawable.y;
-  const bool scaled = sceneScale_ < 1.0f || !windowDepth_;
+  const bool scaled = sceneScale_ < 1.0f;
   const GLbitfield clear = (scaled ? 0 : GL_DEPTH_BUFFER_BIT) | (bars ? GL_COLOR_BUFFER_BIT : 0);
   if (clear) glClear(clear);
   if (vp.width <= 0) return;
@@ -107,7 +107,7 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   const glm::vec4 veil = ui_.takeVeil(world);
   if (veil.a < 0.999f) {
     if (!scaled || !drawSceneScaled(world, vp, time, veil)) {
-      if (scaled && windowDepth_) {
+      if (scaled) {
         sceneScale_ = 1.0f;  // no target here: the direct way from now on
         glClear(GL_DEPTH_BUFFER_BIT);
       }

@@ -31,9 +31,6 @@ class FrameRenderer {
   // draws it straight into the window.
   void setSceneScale(float scale);
   float sceneScale() const { return sceneScale_; }
-  // A window made without a depth buffer (the page's canvas on a dense screen, where the scene
-  // draws smaller anyway): the scene then always draws into its own target, which has one.
-  void setWindowDepth(bool has) { windowDepth_ = has; }
 
  private:
   void drawAdvert(const AdvertOverlay::Full& ad, const Rect& close, double time);
@@ -42,7 +39,6 @@ class FrameRenderer {
   SceneRenderer scene_;
   UiRenderer ui_;
   float sceneScale_ = 1.0f;
-  bool windowDepth_ = true;
   gl::RenderTarget sceneTarget_;
   GLuint upscale_ = 0, upscaleVao_ = 0;
   bool upscaleFailed_ = false;

@@ -147,7 +147,7 @@ struct WebApp {
   // The 3D scene's resolution follows the canvas: a dense screen draws it with fewer pixels than
   // the text (see kScenePixelBudget), unless the address names a scale.
   glm::ivec2 scaleFor{0};
-  static float chosenSceneScale(glm::ivec2 size) {
+  float chosenSceneScale(glm::ivec2 size) const {
     const double asked = pageSceneScale();
     return asked > 0 ? static_cast<float>(asked)
                      : sceneScaleFor(size, static_cast<float>(emscripten_get_device_pixel_ratio()), kScenePixelBudget);
@@ -321,9 +321,7 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
   attrs.alpha = EM_FALSE;
-  // A scene drawn smaller brings its own depth: the canvas then has none to keep and clear.
-  const bool canvasDepth = chosenSceneScale(a->drawableSize()) >= 1.0f;
-  attrs.depth = canvasDepth ? EM_TRUE : EM_FALSE;
+  attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
@@ -347,7 +345,6 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
     hooks.perFrame = [bot = a->bot.get()](Engine&) { bot->act(); };
   }
   a->host = std::make_unique<GameHost>(engine, std::move(hooks), false);
-  a->host->renderer().setWindowDepth(canvasDepth);
   if (!a->host->init(&error)) {
     log::error(error);
     pageFailed(error.c_str());

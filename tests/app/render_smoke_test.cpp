@@ -211,13 +211,6 @@ TEST_F(RenderSmoke, SceneAtHalfResolutionMatchesTheFullPicture) {
   renderer_->setSceneScale(1.0f);
   const Picture again = render(world, "play_again.png");
   EXPECT_EQ(again.rgba, full.rgba);
-  // A window without depth of its own: the scene goes through its target at the full size, pixel
-  // for pixel the direct picture.
-  renderer_->setWindowDepth(false);
-  const Picture through = render(world, "play_through.png");
-  long off = 0;
-  for (size_t i = 0; i < full.rgba.size(); ++i) off += std::abs(full.rgba[i] - through.rgba[i]) > 2;
-  EXPECT_LT(static_cast<double>(off) / full.rgba.size(), 0.001);
 }
 
 TEST(SceneScale, FollowsThePixelBudgetDownToOneScenePixelPerCssPixel) {
