@@ -5,11 +5,83 @@
 
 #include "app/gl_api.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 
 namespace sky {
 
+namespace {
+
+// One triangle over the whole viewport (its corners from the vertex index), sampling the scene's
+// target: the software rasterisers fill it far faster than they blit a scaled copy.
+const char* kUpscaleVs = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+})";
+const char* kUpscaleFs = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 outColour;
+void main() { outColour = vec4(texture(uScene, vUv).rgb, 1.0); })";
+
+}  // namespace
+
 bool FrameRenderer::init(std::string* error, const std::string& assetsDir) {
   return scene_.init(error) && ui_.init(error, assetsDir);
+}
+
+FrameRenderer::~FrameRenderer() {
+  if (upscale_) glDeleteProgram(upscale_);
+  if (upscaleVao_) glDeleteVertexArrays(1, &upscaleVao_);
+}
+
+void FrameRenderer::setSceneScale(float scale) { sceneScale_ = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.1f, 1.0f); }
+
+float sceneScaleFor(glm::ivec2 drawable, float pixelRatio, float pixelBudget) {
+  const float pixels = static_cast<float>(drawable.x) * static_cast<float>(drawable.y);
+  if (pixels <= pixelBudget || pixels <= 0) return 1.0f;
+  const float floor = pixelRatio > 1.0f ? 1.0f / pixelRatio : 1.0f;
+  return std::clamp(std::sqrt(pixelBudget / pixels), floor, 1.0f);
+}
+
+// The scene into its own target at the lower resolution, then up into the viewport; false sends
+// the frame the direct way (the target cannot be made, or the shader does not build).
+bool FrameRenderer::drawSceneScaled(const World& world, const Viewport& vp, double time, glm::vec4 veil) {
+  if (!upscale_ && !upscaleFailed_) {
+    std::string error;
+    const std::string vs = std::string(gl::kGlslHeader) + kUpscaleVs, fs = std::string(gl::kGlslHeader) + kUpscaleFs;
+    upscale_ = gl::program(vs.c_str(), fs.c_str(), &error);
+    if (upscale_) {
+      glGenVertexArrays(1, &upscaleVao_);
+    } else {
+      upscaleFailed_ = true;
+      log::error("the scene draws at the full resolution: " + error);
+    }
+  }
+  const glm::ivec2 size{std::max(1, static_cast<int>(std::lround(vp.width * sceneScale_))),
+                        std::max(1, static_cast<int>(std::lround(vp.height * sceneScale_)))};
+  if (!upscale_ || !sceneTarget_.resize(size)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.framebuffer());
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers the whole target
+  scene_.draw(world, Viewport{0, 0, size.x, size.y}, time, veil);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(upscale_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneTarget_.colour());
+  glUniform1i(glGetUniformLocation(upscale_, "uScene"), 0);
+  glBindVertexArray(upscaleVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  return true;
 }
 
 void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, const Button* pressed,
@@ -24,8 +96,11 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   glClearColor(0.02f, 0.03f, 0.05f, 1.0f);
   glDepthMask(GL_TRUE);
   // The sky covers the whole picture, so colour is cleared only where bars show (beyond 9:21 or 21:9).
+  // A scene drawn at a lower resolution brings its own depth, so the window's is left alone.
   const bool bars = vp.width != drawable.x || vp.height != drawable.y;
-  glClear(GL_DEPTH_BUFFER_BIT | (bars ? GL_COLOR_BUFFER_BIT : 0));
+  const bool scaled = sceneScale_ < 1.0f;
+  const GLbitfield clear = (scaled ? 0 : GL_DEPTH_BUFFER_BIT) | (bars ? GL_COLOR_BUFFER_BIT : 0);
+  if (clear) glClear(clear);
   if (vp.width <= 0) return;
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
@@ -33,7 +108,13 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   // A full-screen layer straight over the scene is shaded into it; an opaque one hides it altogether.
   const glm::vec4 veil = ui_.takeVeil(world);
   if (veil.a < 0.999f) {
-    scene_.draw(world, vp, time, veil);
+    if (!scaled || !drawSceneScaled(world, vp, time, veil)) {
+      if (scaled) {
+        sceneScale_ = 1.0f;  // no target here: the direct way from now on
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
+      scene_.draw(world, vp, time, veil);
+    }
   } else {
     glClearColor(veil.r, veil.g, veil.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -90,6 +90,7 @@ class GameHost {
 
   Engine& engine() { return engine_; }
   const FrameRenderer& renderer() const { return renderer_; }
+  FrameRenderer& renderer() { return renderer_; }
   const AdvertOverlay& adverts() const { return adverts_; }
 
  private:

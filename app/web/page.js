@@ -17,6 +17,17 @@ Module.skyPage = {
     return words.join('\n');
   },
 
+  // ?scene=S (0.1 to 1) draws the 3D scene at that share of the canvas's resolution; without it
+  // (0) the game chooses by the screen.
+  sceneScale: function () {
+    var q = new URLSearchParams(globalThis.location.search);
+    if (!q.has('scene')) return 0;
+    var s = Number(q.get('scene'));
+    if (s >= 0.1 && s <= 1) return s;
+    console.warn('skydisc: ?scene= takes a share of the resolution from 0.1 to 1, not "' + q.get('scene').slice(0, 20) + '"');
+    return 0;
+  },
+
   // Copies of the data folder: read back from IndexedDB before the game boots, written after each
   // commit. A write asked for while one is under way runs once it ends (never two at once).
   syncing: false,
@@ -135,6 +146,11 @@ Module.skyPage = {
       }, { capture: true, passive: true });
     });
     document.addEventListener('visibilitychange', page.followAudio);
+    // The game pauses while the page asks for the phone to be turned upright (shell.html's #turn).
+    var turn = document.getElementById('turn');
+    var followTurn = function () { Module._skySetTurned(turn && getComputedStyle(turn).display !== 'none' ? 1 : 0); };
+    window.addEventListener('resize', followTurn);
+    followTurn();
     // Asked once the game plays, so the browser keeps the progress under storage pressure.
     if (navigator.storage && navigator.storage.persist)
       navigator.storage.persist().then(function (kept) { page.persisted = kept; }).catch(function () {});

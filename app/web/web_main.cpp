@@ -37,6 +37,9 @@ namespace sky {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The most pixels the 3D scene draws with, about a 1x phone's: on a software rasteriser a dense
+// screen's frame time falls with every pixel of the scene saved (BENCHMARKS.md).
+constexpr float kScenePixelBudget = 350000.0f;
 
 // The page's own parts (app/web/page.js): the address's parameters as command-line words, the
 // copy of the data folder to IndexedDB, vibration, full screen.
@@ -60,6 +63,7 @@ EM_JS(double, pageSafeInset, (int side), {
   var cs = getComputedStyle(probe);
   return parseFloat([cs.paddingLeft, cs.paddingRight, cs.paddingBottom, cs.paddingTop][side]) || 0;
 });
+EM_JS(double, pageSceneScale, (), { return Module.skyPage.sceneScale(); });
 EM_JS(void, pageSetSoundOn, (int on), { Module.skyPage.setSoundOn(on); });
 EM_JS(void, pageFailed, (const char* why), { Module.skyPage.failed(UTF8ToString(why)); });
 
@@ -87,6 +91,7 @@ struct WebApp {
   long touchId = -1;
   bool touchDown = false, mouseDown = false, hidden = false, firstFrame = false;
   bool handedOver = false;  // another tab plays: this one stays stopped
+  bool tabHidden = false, turned = false;  // the two reasons the page hides the game (see setHidden)
   bool soundOn = true;      // the game's sound setting, as the page last heard it
   double startedMs = 0, lastMs = 0;
   uint64_t vibrations = 0;
@@ -139,8 +144,25 @@ struct WebApp {
                        static_cast<float>(pageSafeInset(2)) * units, static_cast<float>(pageSafeInset(3)) * units});
   }
 
+  // The 3D scene's resolution follows the canvas: a dense screen draws it with fewer pixels than
+  // the text (see kScenePixelBudget), unless the address names a scale.
+  glm::ivec2 scaleFor{0};
+  float chosenSceneScale(glm::ivec2 size) const {
+    const double asked = pageSceneScale();
+    return asked > 0 ? static_cast<float>(asked)
+                     : sceneScaleFor(size, static_cast<float>(emscripten_get_device_pixel_ratio()), kScenePixelBudget);
+  }
+  void followSceneScale() {
+    const glm::ivec2 size = drawableSize();
+    if (size == scaleFor) return;
+    scaleFor = size;
+    host->renderer().setSceneScale(chosenSceneScale(size));
+    log::info(str("the scene draws at ", host->renderer().sceneScale(), " of the canvas's ", size.x, " x ", size.y));
+  }
+
   void frame() {
     followSafeArea();
+    followSceneScale();
     const double nowMs = emscripten_get_now();
     const double intervalMs = nowMs - lastMs;
     lastMs = nowMs;
@@ -255,7 +277,8 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  g_app->setHidden(e->hidden);
+  g_app->tabHidden = e->hidden;
+  g_app->setHidden(g_app->tabHidden || g_app->turned);
   return EM_FALSE;
 }
 
@@ -348,6 +371,13 @@ EMSCRIPTEN_KEEPALIVE void skyBoot() {
 // back gesture, which acts as Escape.
 EMSCRIPTEN_KEEPALIVE void skyHandOver() {
   if (g_app && g_app->host) g_app->handOver();
+}
+
+// The page covers the game while a phone is held sideways; play pauses under it.
+EMSCRIPTEN_KEEPALIVE void skySetTurned(int on) {
+  if (!g_app) return;
+  g_app->turned = on != 0;
+  if (g_app->host) g_app->setHidden(g_app->tabHidden || g_app->turned);
 }
 
 EMSCRIPTEN_KEEPALIVE void skyBack() {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -190,6 +191,52 @@ TEST_F(RenderSmoke, TranslucentMeshesShowWhatLiesBehind) {
     }
   ASSERT_GT(covered, 100) << "the mark is in the picture";
   EXPECT_GT(between, covered * 9 / 10);
+}
+
+// The scene drawn at half the resolution and drawn up: the same picture, only softer, with the
+// screens still drawn on top; and back at the full resolution it is the direct picture again.
+TEST_F(RenderSmoke, SceneAtHalfResolutionMatchesTheFullPicture) {
+  sky::World world;
+  sky::log::Capture cap;
+  demo::buildPlayMoment(world);
+  const Picture full = render(world, "play_full.png");
+  renderer_->setSceneScale(0.5f);
+  const Picture half = render(world, "play_half.png");
+  ASSERT_EQ(half.size, full.size);
+  long diff = 0, far = 0, n = 0;
+  for (int y = 0; y < full.size.y; y += 2)
+    for (int x = 0; x < full.size.x; x += 2) {
+      const glm::ivec3 d = glm::abs(full.at(x, y) - half.at(x, y));
+      diff += d.x + d.y + d.z;
+      far += d.x + d.y + d.z > 90;
+      ++n;
+    }
+  EXPECT_LT(static_cast<double>(diff) / (3.0 * n), 6.0) << "the mean difference per channel";
+  EXPECT_LT(static_cast<double>(far) / n, 0.04) << "pixels far from the full picture";
+  EXPECT_GT(distinctColours(half), 200);
+  renderer_->setSceneScale(1.0f);
+  const Picture again = render(world, "play_again.png");
+  EXPECT_EQ(again.rgba, full.rgba);
+}
+
+TEST(SceneScale, FollowsThePixelBudgetDownToOneScenePixelPerCssPixel) {
+  struct Case { glm::ivec2 drawable; float ratio, budget, scale; };
+  const Case cases[] = {
+      {{540, 960}, 1, 600000, 1},            // within the budget
+      {{1080, 1920}, 1, 600000, 1},          // a 1x screen never draws coarser than its pixels
+      {{1170, 2532}, 3, 600000, 0.4500f},    // sqrt(600000 / 2962440)
+      {{1170, 2532}, 3, 100000, 1.0f / 3},   // no coarser than a CSS pixel
+      {{780, 1688}, 2, 600000, 0.6751f},
+      {{0, 0}, 2, 600000, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(sky::sceneScaleFor(c.drawable, c.ratio, c.budget), c.scale, 1e-3) << c.drawable.x << "x" << c.drawable.y;
+  // The renderer keeps any scale it is given within (0.1, 1], and a scale that is no number at 1.
+  sky::FrameRenderer r;
+  for (const auto& [given, kept] : {std::pair{0.5f, 0.5f}, {0.0f, 0.1f}, {-2.0f, 0.1f}, {4.0f, 1.0f}, {NAN, 1.0f}}) {
+    r.setSceneScale(given);
+    EXPECT_EQ(r.sceneScale(), kept) << given;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // wrote is lost, closing in both orders. The back button acts as Escape; the page's own button
 // keeps clear of the game's controls on small phones; the canvas draws at the full pixel ratio;
 // the sound's context follows the page's visibility and the sound setting; a cancelled touch logs
-// nothing; a page that cannot start says why. Any console error fails it. Run by `bash scripts/web test`.
+// nothing; a phone held sideways is asked to turn back; a page that cannot start says why. Any console error fails it. Run by `bash scripts/web test`.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -247,6 +247,59 @@ async function soundAndSharpness(browser, url) {
   await context.close();
 }
 
+// A phone turned sideways is asked to turn back, with play paused under the message, and goes on
+// once upright; a desktop's 16:9 window (no touch) keeps the game. The 3x phone in play is drawn
+// with its text at the full ratio and the scene at the page's own resolution (screenshots kept).
+async function sideways(browser, url) {
+  const out = path.join(b.root, 'build', 'browser-test');
+  fs.mkdirSync(out, { recursive: true });
+  const { context, page } = await b.phonePage(browser, { width: 390, height: 844 }, 3);
+  watch(page, 'sideways');
+  await page.goto(url + '?services=offline&seed=13');
+  await firstFrame(page, 30000);
+  await until(page, 'the menu', (s) => s.booted, 10000);
+  await page.waitForTimeout(600);
+  await tapControl(page, 'PlayBtn', 'the menu');
+  await until(page, 'play', (s) => s.started && !s.gameOver && s.canAim, 20000);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(out, 'play_390x844_3x.png') });
+  const turn = () => page.evaluate(() => {
+    const t = document.getElementById('turn');
+    const p = t.querySelector('p');
+    return { shown: getComputedStyle(t).display !== 'none', text: t.innerText, px: parseFloat(getComputedStyle(p).fontSize) };
+  });
+  assert(!(await turn()).shown, 'the turn message shows on an upright phone');
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none', null, { timeout: 5000 });
+  const asked = await turn();
+  assert.match(asked.text, /Turn your phone upright to play/);
+  assert(asked.px >= 11, `the turn message is ${asked.px} px tall`);
+  await until(page, 'play to pause under the message', (s) => s.background, 5000);
+  await page.screenshot({ path: path.join(out, 'sideways_844x390.png') });
+  await page.setViewportSize({ width: 390, height: 844 });
+  await until(page, 'play to come back upright', (s) => !s.background, 5000);
+  assert(!(await turn()).shown, 'the turn message stays after turning back');
+  // ?scene= names the scene's resolution only from 0.1 to 1; anything else leaves it to the page.
+  const sceneFor = (q) => page.evaluate((search) => {
+    history.replaceState(history.state, '', location.pathname + search);
+    return Module.skyPage.sceneScale();
+  }, q);
+  for (const [q, want] of [['?scene=0.5', 0.5], ['?scene=1', 1], ['?scene=7', 0], ['?scene=0', 0], ['?scene=abc', 0], ['', 0]])
+    assert.strictEqual(await sceneFor(q), want, `the scene's scale for "${q}"`);
+  await context.close();
+  // A desktop window at 16:9: no touch, the full-bleed game.
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const deskPage = await desk.newPage();
+  watch(deskPage, 'desktop 16:9');
+  await deskPage.goto(url + '?services=offline&seed=13');
+  await firstFrame(deskPage, 30000);
+  await until(deskPage, 'the menu at 16:9', (s) => s.booted && !s.background, 10000);
+  assert(await deskPage.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+         'a desktop window at 16:9 is asked to turn');
+  await desk.close();
+  console.log(`sideways: "${asked.text.split('\n')[0]}" at ${asked.px} px, play paused under it; 16:9 desktop plays`);
+}
+
 // A page that cannot start says why on screen: a host missing the module's .wasm, both through
 // the service worker (a plain host: its install fails) and on the game's server (the module
 // aborts). These pages' console errors are the expected ones and are not counted.
@@ -283,6 +336,7 @@ async function main() {
     await twoTabs(browser, server.url);
     await phoneShapes(browser, server.url);
     await soundAndSharpness(browser, server.url);
+    await sideways(browser, server.url);
     await startFailures(browser);
   } finally {
     await browser.close();

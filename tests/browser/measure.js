@@ -8,7 +8,9 @@
 //   - "static": this build from a plain static host (Python's), first visit (with the reload
 //     under the service worker) and the visit after (from its cache);
 //   - "server": this build from the game's own server;
-//   - "dense": this build at 390 x 844 with a device pixel ratio of 3, from the static host.
+//   - "dense": this build at 390 x 844 with a device pixel ratio of 3, from the static host (and
+//     the earlier build there too), the 3D scene at the resolution the page chooses;
+//   - "s=S": dense again with the scene at the share S of the resolution (SCENES, from the server).
 // Every browser process is pinned to CORES (default 0,1) after launch (SwiftShader places its
 // threads on the first cores whatever the browser was started under). Prints one JSON line per run
 // and a table. Run by `bash scripts/web bench`.
@@ -23,6 +25,10 @@ const frames = Number(process.env.FRAMES || 600);
 const cores = process.env.CORES || '0,1';
 const site = path.join(b.root, 'build', 'web', 'site');
 const before = process.env.SKY_BEFORE || '';
+// SCENES=1,0.5 adds dense runs with the 3D scene at those shares of the resolution (?scene=S).
+const scenes = (process.env.SCENES || '').split(',').filter((x) => x);
+// BACKENDS=llvmpipe measures on that back end alone; RUNS=before@3,dense keeps only those runs (a name, or a name at a pixel ratio).
+const only = (process.env.RUNS || '').split(',').filter((x) => x);
 
 function stats(values) {
   const v = [...values].sort((x, y) => x - y);
@@ -78,7 +84,7 @@ async function pin(browser) {
   return processes;
 }
 
-async function play(browser, url, size, dpr, visits) {
+async function play(browser, url, size, dpr, visits, scene) {
   const { context, page } = await b.phonePage(browser, size, dpr);
   const console_ = [];
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') console_.push(m.type() + ': ' + m.text()); });
@@ -86,7 +92,7 @@ async function play(browser, url, size, dpr, visits) {
   const firstFrames = [];
   for (let v = 0; v < visits; v++) {
     const started = Date.now();
-    if (v === 0) await page.goto(url + '?autoplay&services=local&seed=1');
+    if (v === 0) await page.goto(url + '?autoplay&services=local&seed=1' + (scene ? `&scene=${scene}` : ''));
     else await page.reload();
     await page.waitForFunction(() => window.Module && Module.skyPage && Module.skyPage.firstFrameMs > 0, null, { timeout: 60000 });
     await pin(browser);
@@ -118,19 +124,24 @@ async function main() {
   const oldServer = before ? await b.startServer({ webRoot: before }) : null;
   const rows = [];
   try {
-    for (const backend of ['llvmpipe', 'swiftshader']) {
+    for (const backend of (process.env.BACKENDS || 'llvmpipe,swiftshader').split(',')) {
       const runs = [];
-      if (oldServer) runs.push({ name: 'before', url: oldServer.url, size: { width: 540, height: 960 }, dpr: 1, visits: 1 });
+      const dense = { width: 390, height: 844 };
+      if (oldServer) {
+        runs.push({ name: 'before', url: oldServer.url, size: { width: 540, height: 960 }, dpr: 1, visits: 1 });
+        runs.push({ name: 'before', url: oldServer.url, size: dense, dpr: 3, visits: 1 });
+      }
       runs.push({ name: 'static', host: true, size: { width: 540, height: 960 }, dpr: 1, visits: 2 });
       runs.push({ name: 'server', url: server.url, size: { width: 540, height: 960 }, dpr: 1, visits: 1 });
-      runs.push({ name: 'dense', host: true, size: { width: 390, height: 844 }, dpr: 3, visits: 1 });
-      for (const run of runs) {
+      runs.push({ name: 'dense', host: true, size: dense, dpr: 3, visits: 1 });
+      for (const scale of scenes) runs.push({ name: `s=${scale}`, url: server.url, size: dense, dpr: 3, visits: 1, scene: scale });
+      for (const run of runs.filter((r) => !only.length || only.includes(r.name) || only.includes(`${r.name}@${r.dpr}`))) {
         // A fresh browser (no service worker, no cache) and, for the static runs, a fresh host.
         const browser = await b.launch(backend);
         await pin(browser);
         const host = run.host ? await b.startStaticHost({ dir: site }) : null;
         try {
-          const r = await play(browser, host ? host.url : run.url, run.size, run.dpr, run.visits);
+          const r = await play(browser, host ? host.url : run.url, run.size, run.dpr, run.visits, run.scene);
           const row = { backend, build: run.name, size: `${run.size.width}x${run.size.height}@${run.dpr}`, ...r };
           console.log(JSON.stringify(row));
           rows.push(row);
