@@ -189,8 +189,8 @@ void main() {
     // patches of a few seats each (what a far crowd looks like), fully by two and a half pixels.
     float cellPx = 1.0 / max(max(fwidth(sx), fwidth(vWorld.y * 1.3)), 1e-4);
     float detail = clamp((cellPx - 2.5) / 2.5, 0.0, 1.0);
-    float patch = hash(vec2(floor(sx / 5.0), floor(vWorld.y * 1.3)));
-    vec3 far = mix(vec3(0.72, 0.64, 0.6), patch < 0.33 ? vec3(0.9) : hsv(patch * 1.7, 0.45, 0.75), 0.55);
+    float seats = hash(vec2(floor(sx / 5.0), floor(vWorld.y * 1.3)));
+    vec3 far = mix(vec3(0.72, 0.64, 0.6), seats < 0.33 ? vec3(0.9) : hsv(seats * 1.7, 0.45, 0.75), 0.55);
     c = mix(far, c, detail);
   }
   frag = vec4(fog(light(c)), 1.0);
