@@ -135,11 +135,11 @@ Head parseHead(std::string_view text) {
 std::optional<ByteRange> parseSingleRange(std::string_view header, std::uint64_t size) {
   header = trim(header);
   if (!header.starts_with("bytes=")) return std::nullopt;
-  const std::string_view spec = trim(header.substr(6));
-  if (spec.find(',') != std::string_view::npos) return std::nullopt;
-  const size_t dash = spec.find('-');
+  const std::string_view wanted = trim(header.substr(6));
+  if (wanted.find(',') != std::string_view::npos) return std::nullopt;
+  const size_t dash = wanted.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
-  const std::string_view a = trim(spec.substr(0, dash)), b = trim(spec.substr(dash + 1));
+  const std::string_view a = trim(wanted.substr(0, dash)), b = trim(wanted.substr(dash + 1));
   ByteRange r;
   if (a.empty()) {  // the last b bytes
     const auto n = digits(b);
