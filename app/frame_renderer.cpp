@@ -11,6 +11,8 @@ namespace sky {
 
 namespace {
 
+const glm::vec3 kAdvertBackdrop{0.09f, 0.05f, 0.2f};
+
 // One triangle over the whole viewport (its corners from the vertex index), sampling the scene's
 // target: the software rasterisers fill it far faster than they blit a scaled copy.
 const char* kUpscaleVs = R"(
@@ -105,6 +107,16 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.width, vp.height);
+  // A full advert hides everything under it: the frame is its backdrop and itself.
+  if (const std::optional<AdvertOverlay::Full> ad = adverts.full()) {
+    glClearColor(kAdvertBackdrop.r, kAdvertBackdrop.g, kAdvertBackdrop.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui_.begin(vp, fit.canvas);
+    drawAdvert(*ad, adverts.closeRect(), time);
+    ui_.end();
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
   // A full-screen layer straight over the scene is shaded into it; an opaque one hides it altogether.
   const glm::vec4 veil = ui_.takeVeil(world);
   if (veil.a < 0.999f) {
@@ -144,13 +156,11 @@ void FrameRenderer::draw(const World& world, glm::ivec2 drawable, double time, c
     ui_.sprite("panel_dark", r, {1, 1, 1, 0.92f * t->alpha});
     ui_.text(t->text, {{r.min.x + 40, r.min.y}, {r.max.x - 40, r.max.y}}, size, {1, 1, 1, t->alpha});
   }
-  if (auto ad = adverts.full()) drawAdvert(*ad, adverts.closeRect(), time);
   ui_.end();
   glDisable(GL_SCISSOR_TEST);
 }
 
 void FrameRenderer::drawAdvert(const AdvertOverlay::Full& ad, const Rect& close, double time) {
-  ui_.sprite("white", {{0, 0}, canvas_}, {0.09f, 0.05f, 0.2f, 1});
   // The made-up product is laid out on the reference portrait, centred on the canvas.
   const glm::vec2 o = (canvas_ - glm::vec2(Input::kScreenWidth, Input::kScreenHeight)) * 0.5f;
   auto at = [&](glm::vec2 a, glm::vec2 b) { return Rect{o + a, o + b}; };

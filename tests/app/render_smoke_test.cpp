@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "adnet/adnet.h"
 #include "app/frame_renderer.h"
 #include "base/game_statics.h"
 #include "content/game_content.h"
@@ -93,6 +94,35 @@ TEST_F(RenderSmoke, PlayMomentShowsTheGrassAndIsNotOneColour) {
   const glm::ivec3 sky = p.at(p.size.x / 2, 5);
   EXPECT_GT(sky.b, sky.g);
   EXPECT_EQ(cap.errorCount(), 0) << "every mesh and texture of the scene is one the front end knows";
+}
+
+// A full advert covers the play: the scene under it is not drawn at all, and the screen shows the
+// advert's backdrop where the advert has nothing of its own.
+TEST_F(RenderSmoke, AFullAdvertHidesThePlayUnderIt) {
+  sky::World world;
+  demo::buildPlayMoment(world);
+  adnet::Network net{adnet::Settings{1.0, 0, adnet::RewardPolicy::Watch, 3000, false, 1}};
+  const std::shared_ptr<adnet::RewardedAd> ad = net.createRewarded("rewarded-unit");
+  ad->loadAd({});
+  net.waitIdle(std::chrono::seconds(2));
+  ad->show();
+  net.waitIdle(std::chrono::seconds(2));
+  sky::Toasts toasts;
+  sky::AdvertOverlay adverts;
+  adverts.update(&net, 0.0);
+  ASSERT_TRUE(adverts.full());
+  renderer_->draw(world, window_->drawableSize(), 1.0, nullptr, toasts, adverts);
+  EXPECT_EQ(renderer_->scene().drawCalls(), 0);
+  Picture p;
+  p.rgba = window_->readPixels(&p.size);
+  // Reference (100, 300): below the product's glow and left of its INSTALL control.
+  const glm::ivec3 c = p.at(100 / 2, (1920 - 300) / 2);
+  EXPECT_NEAR(c.r, 23, 2);
+  EXPECT_NEAR(c.g, 13, 2);
+  EXPECT_NEAR(c.b, 51, 2);
+  // Without the advert the same frame draws the play again.
+  renderer_->draw(world, window_->drawableSize(), 1.0, nullptr, toasts, sky::AdvertOverlay{});
+  EXPECT_GT(renderer_->scene().drawCalls(), 0);
 }
 
 TEST_F(RenderSmoke, MenuShowsItsTextAndControls) {
