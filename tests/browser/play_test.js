@@ -12,6 +12,7 @@ const b = require('./browser.js');
 const { state, widgets, until, firstFrame, clearOfControls } = require('./page_api.js');
 
 const out = path.join(b.root, 'build', 'browser-test');
+const kLookFrames = 48;  // steps of play (60 a second) between the disc in hand and the press
 
 // The stored keys whose values differ, as "key a -> b".
 function changes(a, b) {
@@ -106,7 +107,7 @@ async function main() {
     const shots = {};  // pictures taken per screen, over both matches
     const playMatch = async (label, aim) => {
       const seen = [];
-      let visit = null, throws = 0, adverts = 0, score = null;
+      let visit = null, throws = 0, adverts = 0, score = null, lookFrom = null;
       const end = Date.now() + 240000;
       for (;;) {
         assert(Date.now() < end, `the ${label} match did not come back to the menu: ${throws} throws, screens ${seen.join(' ')}; ` +
@@ -128,7 +129,14 @@ async function main() {
         if (!screen) {
           visit = null;
           if (score && ws.some((w) => w.button && w.text === 'PLAY')) break;  // the menu again
-          if (s.canAim && s.aim) {
+          // A player looks at the field a moment before pressing (about 0.8 s of play): the aim is
+          // read then, as the careful bot reads it after its own pause.
+          if (!(s.canAim && s.aim)) lookFrom = null;
+          else if (lookFrom === null) lookFrom = s.frame;
+          if (s.canAim && s.aim && s.frame - lookFrom < kLookFrames) {
+            await page.waitForTimeout(40);
+          } else if (s.canAim && s.aim) {
+            lookFrom = null;
             const drag = aim(s.aim.drag);
             const from = toPage(Math.min(Math.max(540 - drag / 2, 60), 1020), s.aim.y);
             await swipe(cdp, page, from, drag * scale);
@@ -138,7 +146,7 @@ async function main() {
               await clearOfControls(page, 'in play');
             }
             await page.waitForTimeout(150);
-          } else await page.waitForTimeout(40);  // a runner takes a disc held long: throw as soon as it is caught
+          } else await page.waitForTimeout(40);
           continue;
         }
         if (!visit || visit.screen !== screen) {
@@ -175,9 +183,10 @@ async function main() {
         assert(seen.includes(name), `no ${name} screen after a ${won ? 'won' : 'lost'} match: ${seen.join(' ')}`);
     };
 
-    // Aimed as the careful bot aims, but from outside the page. On this build's first fields such a
-    // match can be lost (their runners and shufflers beat the page's aim hint on some fields): a
-    // lost one walks the lost route, and another is played, up to three, for the won route.
+    // Aimed as the careful bot aims, but from outside the page, after the pause a player takes to
+    // look. The hint expects a shuffler to keep going, so a throw timed badly against a turn can
+    // still lose a field: a lost match walks the lost route, and another is played, up to three,
+    // for the won route, which one of them must walk.
     let first = null;
     for (let attempt = 1; attempt <= 3 && !(first && first.won); attempt++) {
       if (attempt > 1) {
@@ -189,14 +198,14 @@ async function main() {
       first = await playMatch(attempt === 1 ? 'aimed' : `aimed_${attempt}`, (drag) => drag);
       expectScreens(first);
     }
-    if (!first.won) console.log('warning: no aimed match was won; the won route was not walked');
+    assert(first.won, 'none of three aimed matches was won: the won route was not walked');
     const decided = await state(page);
     await page.waitForTimeout(800);
     await page.screenshot({ path: path.join(out, 'menu_after_match.png') });
     // The result is on the ladder and in the wallet: the counters the match moved.
     const moved = changes(fresh, decided.prefs);
     console.log('the match moved ' + moved.join(', '));
-    if (first.won) assert(moved.length > 0, 'the finished match left the stored progress as it was');
+    assert(moved.length > 0, 'the finished match left the stored progress as it was');
 
     // The store from the menu: the roster and back, then the clothes shop, where a shirt is bought
     // with the shop balance and worn, and back.
