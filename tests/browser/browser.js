@@ -39,7 +39,8 @@ async function startServer(options = {}) {
 }
 
 // `python3 -m http.server` over a folder (the built site by default), up once it answers. A given
-// port lets a test bring a host back at the same origin (the same service worker and storage).
+// port lets a test bring a host back at the same origin (the same service worker and storage);
+// the host is up once its probe file (the site's version.txt) answers.
 async function startStaticHost(options = {}) {
   const dir = options.dir || process.env.SKYDISC_WEB_ROOT || path.join(root, 'build', 'web', 'site');
   const port = options.port || (await freePort());
@@ -48,7 +49,7 @@ async function startStaticHost(options = {}) {
   const url = `http://127.0.0.1:${port}/`;
   for (let i = 0; i < 100; i++) {
     try {
-      if ((await fetch(url + 'version.txt')).ok) {
+      if ((await fetch(url + (options.probe || 'version.txt'))).ok) {
         const stopped = new Promise((r) => proc.once('exit', r));
         return { url, port, stop: () => { proc.kill('SIGTERM'); return stopped; } };
       }

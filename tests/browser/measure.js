@@ -10,7 +10,10 @@
 //   - "server": this build from the game's own server;
 //   - "dense": this build at 390 x 844 with a device pixel ratio of 3, from the static host (and
 //     the earlier build there too), the 3D scene at the resolution the page chooses;
-//   - "s=S": dense again with the scene at the share S of the resolution (SCENES, from the server).
+//   - "s=S": dense again with the scene at the share S of the resolution (SCENES, from the server);
+//   - "floor": the browser's own cost of a canvas that size, the game aside (floor/index.html):
+//     cleared only, one plain full-screen pass, and the scene's upscale with each filter, with the
+//     CPU time the browser's GPU process spends a frame (where the software rasteriser works).
 // Every browser process is pinned to CORES (default 0,1) after launch (SwiftShader places its
 // threads on the first cores whatever the browser was started under). Prints one JSON line per run
 // and a table. Run by `bash scripts/web bench`.
@@ -24,6 +27,7 @@ const b = require('./browser.js');
 const frames = Number(process.env.FRAMES || 600);
 const cores = process.env.CORES || '0,1';
 const site = path.join(b.root, 'build', 'web', 'site');
+const floorPage = path.join(__dirname, 'floor');
 const before = process.env.SKY_BEFORE || '';
 // SCENES=1,0.5 adds dense runs with the 3D scene at those shares of the resolution (?scene=S).
 const scenes = (process.env.SCENES || '').split(',').filter((x) => x);
@@ -119,10 +123,39 @@ async function play(browser, url, size, dpr, visits, scene) {
   };
 }
 
+// CPU milliseconds each kind of browser process has used so far (all of its threads).
+function cpuMs(processes) {
+  const ticks = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
+  const used = {};
+  for (const p of processes) {
+    try {
+      const f = fs.readFileSync(`/proc/${p.id}/stat`, 'utf8').split(') ')[1].split(' ');
+      used[p.type] = (used[p.type] || 0) + ((Number(f[11]) + Number(f[12])) * 1000) / ticks;
+    } catch (e) {}
+  }
+  return used;
+}
+
+async function floor(browser, url, size, dpr, pass) {
+  const { context, page } = await b.phonePage(browser, size, dpr);
+  await page.goto(url + 'index.html?pass=' + pass);
+  const processes = await pin(browser);
+  await page.waitForTimeout(1000);
+  await page.evaluate(() => { window.intervals = []; });
+  const before = cpuMs(processes);
+  await page.waitForTimeout(4000);
+  const intervals = await page.evaluate(() => window.intervals.slice());
+  const after = cpuMs(processes);
+  const canvas = await page.evaluate(() => `${document.getElementById('c').width}x${document.getElementById('c').height}`);
+  await context.close();
+  return { canvas, interval: { ...stats(intervals), steps: steps(intervals) },
+           gpuProcessMsPerFrame: +(((after.GPU || 0) - (before.GPU || 0)) / Math.max(1, intervals.length)).toFixed(1) };
+}
+
 async function main() {
   const server = await b.startServer({ webRoot: site });
   const oldServer = before ? await b.startServer({ webRoot: before }) : null;
-  const rows = [];
+  const rows = [], floors = [];
   try {
     for (const backend of (process.env.BACKENDS || 'llvmpipe,swiftshader').split(',')) {
       const runs = [];
@@ -135,14 +168,22 @@ async function main() {
       runs.push({ name: 'server', url: server.url, size: { width: 540, height: 960 }, dpr: 1, visits: 1 });
       runs.push({ name: 'dense', host: true, size: dense, dpr: 3, visits: 1 });
       for (const scale of scenes) runs.push({ name: `s=${scale}`, url: server.url, size: dense, dpr: 3, visits: 1, scene: scale });
+      for (const pass of ['none', 'plain', 'linear', 'nearest']) runs.push({ name: 'floor', pass, size: dense, dpr: 3 });
       for (const run of runs.filter((r) => !only.length || only.includes(r.name) || only.includes(`${r.name}@${r.dpr}`))) {
         // A fresh browser (no service worker, no cache) and, for the static runs, a fresh host.
         const browser = await b.launch(backend);
         await pin(browser);
-        const host = run.host ? await b.startStaticHost({ dir: site }) : null;
+        const host = run.host || run.pass ? await b.startStaticHost(run.pass ? { dir: floorPage, probe: 'index.html' } : { dir: site }) : null;
         try {
+          const size = `${run.size.width}x${run.size.height}@${run.dpr}`;
+          if (run.pass) {
+            const row = { backend, pass: run.pass, size, ...(await floor(browser, host.url, run.size, run.dpr, run.pass)) };
+            console.log(JSON.stringify(row));
+            floors.push(row);
+            continue;
+          }
           const r = await play(browser, host ? host.url : run.url, run.size, run.dpr, run.visits, run.scene);
-          const row = { backend, build: run.name, size: `${run.size.width}x${run.size.height}@${run.dpr}`, ...r };
+          const row = { backend, build: run.name, size, ...r };
           console.log(JSON.stringify(row));
           rows.push(row);
         } finally {
@@ -162,6 +203,10 @@ async function main() {
                  `${r.interval.median} / ${r.interval.p99}`.padEnd(25),
                  `${r.interval.steps['1']}/${r.interval.steps['2']}/${r.interval.steps['3+']}`.padEnd(15),
                  `${r.work.median} / ${r.work.p99}`].join(' '));
+  if (floors.length) console.log('back end    canvas floor    size         canvas     interval median / p99 ms  GPU process CPU ms a frame');
+  for (const r of floors)
+    console.log([r.backend.padEnd(11), r.pass.padEnd(15), r.size.padEnd(12), r.canvas.padEnd(10),
+                 `${r.interval.median} / ${r.interval.p99}`.padEnd(25), String(r.gpuProcessMsPerFrame)].join(' '));
 }
 
 main().catch((e) => {
