@@ -24,7 +24,7 @@
 #include "match/game_manager.h"
 #include "match/game_script.h"
 #include "match/hand_animation_script.h"
-#include "match/spectators_script.h"
+#include "match/crowd_member.h"
 #include "match/trajectory_script.h"
 #include "progress/initialize_prefabs.h"
 #include "progress/main_menu.h"

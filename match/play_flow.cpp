@@ -17,7 +17,7 @@
 #include "match/game_script.h"
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
-#include "match/spectators_script.h"
+#include "match/crowd_member.h"
 #include "services/plugin_manager.h"
 
 namespace {

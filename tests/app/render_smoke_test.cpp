@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <set>
 
-#include "adnet/adnet.h"
 #include "app/frame_renderer.h"
 #include "base/game_statics.h"
 #include "content/game_content.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/ui.h"
 #include "demo_scene.h"
 #include "engine/log/log.h"
+#include "shown_rewarded.h"
 
 namespace {
 
@@ -101,15 +101,10 @@ TEST_F(RenderSmoke, PlayMomentShowsTheGrassAndIsNotOneColour) {
 TEST_F(RenderSmoke, AFullAdvertHidesThePlayUnderIt) {
   sky::World world;
   demo::buildPlayMoment(world);
-  adnet::Network net{adnet::Settings{1.0, 0, adnet::RewardPolicy::Watch, 3000, false, 1}};
-  const std::shared_ptr<adnet::RewardedAd> ad = net.createRewarded("rewarded-unit");
-  ad->loadAd({});
-  net.waitIdle(std::chrono::seconds(2));
-  ad->show();
-  net.waitIdle(std::chrono::seconds(2));
+  ShownRewarded shown;
   sky::Toasts toasts;
   sky::AdvertOverlay adverts;
-  adverts.update(&net, 0.0);
+  adverts.update(&shown.net, 0.0);
   ASSERT_TRUE(adverts.full());
   renderer_->draw(world, window_->drawableSize(), 1.0, nullptr, toasts, adverts);
   EXPECT_EQ(renderer_->scene().drawCalls(), 0);

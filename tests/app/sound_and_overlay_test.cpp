@@ -6,6 +6,7 @@
 #include "adnet/adnet.h"
 #include "app/overlays.h"
 #include "app/synth.h"
+#include "shown_rewarded.h"
 
 namespace {
 
@@ -51,21 +52,6 @@ TEST(Toasts, ShowForAboutTwoSecondsThenFade) {
   t.show("Second", 12.5);  // a new toast starts over
   EXPECT_EQ(t.visible(13.0)->text, "Second");
 }
-
-// A rewarded advert on the stand-in network, shown and waiting for the player.
-struct ShownRewarded {
-  adnet::Network net{adnet::Settings{1.0, 0, adnet::RewardPolicy::Watch, 3000, false, 1}};
-  std::shared_ptr<adnet::RewardedAd> ad = net.createRewarded("rewarded-unit");
-  int rewards = 0, closed = 0;
-  ShownRewarded() {
-    ad->onUserEarnedReward.subscribe([this](const adnet::Reward&) { ++rewards; });
-    ad->onAdClosed.subscribe([this] { ++closed; });
-    ad->loadAd({});
-    net.waitIdle(std::chrono::seconds(2));
-    ad->show();
-    net.waitIdle(std::chrono::seconds(2));
-  }
-};
 
 TEST(AdvertOverlay, ClosingARewardedAdvertEarlyPaysNothing) {
   ShownRewarded s;

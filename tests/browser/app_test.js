@@ -346,7 +346,4 @@ async function main() {
   console.log('app test passed');
 }
 
-main().catch((e) => {
-  console.error(e.stack || String(e));
-  process.exit(1);
-});
+b.runMain(main);

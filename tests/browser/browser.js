@@ -82,4 +82,12 @@ async function phonePage(browser, size = { width: 540, height: 960 }, deviceScal
   return { context, page };
 }
 
-module.exports = { root, startServer, startStaticHost, launch, backends, phonePage };
+// Runs a test's or a measurement's main: a failure prints its stack and ends the process with 1.
+function runMain(main) {
+  main().catch((e) => {
+    console.error(e.stack || String(e));
+    process.exit(1);
+  });
+}
+
+module.exports = { root, startServer, startStaticHost, launch, backends, phonePage, runMain };

@@ -124,13 +124,13 @@ async function play(browser, url, size, dpr, visits, scene) {
 }
 
 // CPU milliseconds each kind of browser process has used so far (all of its threads).
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;  // a second in /proc's units
 function cpuMs(processes) {
-  const ticks = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
   const used = {};
   for (const p of processes) {
     try {
       const f = fs.readFileSync(`/proc/${p.id}/stat`, 'utf8').split(') ')[1].split(' ');
-      used[p.type] = (used[p.type] || 0) + ((Number(f[11]) + Number(f[12])) * 1000) / ticks;
+      used[p.type] = (used[p.type] || 0) + ((Number(f[11]) + Number(f[12])) * 1000) / clockTicks;
     } catch (e) {}
   }
   return used;
@@ -209,7 +209,4 @@ async function main() {
                  `${r.interval.median} / ${r.interval.p99}`.padEnd(25), String(r.gpuProcessMsPerFrame)].join(' '));
 }
 
-main().catch((e) => {
-  console.error(e.stack || String(e));
-  process.exit(1);
-});
+b.runMain(main);

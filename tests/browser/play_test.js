@@ -131,11 +131,11 @@ async function main() {
           if (score && ws.some((w) => w.button && w.text === 'PLAY')) break;  // the menu again
           // A player looks at the field a moment before pressing (about 0.8 s of play): the aim is
           // read then, as the careful bot reads it after its own pause.
-          if (!(s.canAim && s.aim)) lookFrom = null;
+          const ready = s.canAim && s.aim;
+          if (!ready) lookFrom = null;
           else if (lookFrom === null) lookFrom = s.frame;
-          if (s.canAim && s.aim && s.frame - lookFrom < kLookFrames) {
-            await page.waitForTimeout(40);
-          } else if (s.canAim && s.aim) {
+          if (!ready || s.frame - lookFrom < kLookFrames) await page.waitForTimeout(40);
+          else {
             lookFrom = null;
             const drag = aim(s.aim.drag);
             const from = toPage(Math.min(Math.max(540 - drag / 2, 60), 1020), s.aim.y);
@@ -146,7 +146,7 @@ async function main() {
               await clearOfControls(page, 'in play');
             }
             await page.waitForTimeout(150);
-          } else await page.waitForTimeout(40);
+          }
           continue;
         }
         if (!visit || visit.screen !== screen) {
@@ -295,7 +295,4 @@ async function main() {
   console.log('browser test passed');
 }
 
-main().catch((e) => {
-  console.error(e.stack || String(e));
-  process.exit(1);
-});
+b.runMain(main);

@@ -1,14 +1,10 @@
 // Where the toast stands and what it carries, in the game with its plug-in layer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "base/game_statics.h"
-#include "content/game_content.h"
 #include "content/navigation.h"
+#include "content_fixture.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
-#include "services/plugin_host.h"
 #include "services/plugin_manager.h"
 
 namespace {
@@ -20,18 +16,8 @@ bool overlaps(const sky::Rect& a, const sky::Rect& b) {
 // In the menu the toast stands beside the balance; in play it stands under the score bar and the
 // meters, clear of them. A message about cash carries the cash balance's coin, another none.
 TEST(Toast, InPlayItStandsUnderTheScoreWithTheBalanceIcon) {
-  resetGameStatics();
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skydisc_toast_test";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  auto engine = std::make_unique<sky::Engine>();
-  GameSettings settings;
-  settings.assetsDir = SKY_SOURCE_DIR "/assets";
-  settings.dataDir = data;
-  settings.services = "offline";
-  settings.headless = true;
-  std::unique_ptr<services::PluginHost> host = registerGameContent(*engine, settings);
-  engine->loadSceneNow(engine->sceneNames().front());
+  content_test::OfflineGame game("skydisc_toast_test", 1, {1080, 1920});
+  sky::Engine* engine = game.engine.get();
   for (int i = 0; i < 600 && engine->activeScene() != "GameScene"; ++i) engine->step();
   engine->steps(2);
   ASSERT_TRUE(PluginManager::Instance);
@@ -63,9 +49,6 @@ TEST(Toast, InPlayItStandsUnderTheScoreWithTheBalanceIcon) {
   hud->setActive(false);
   engine->step();
   EXPECT_EQ(rect(*panel).center(), menuPlace.center());
-  engine.reset();
-  host.reset();
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "match/game_script.h"
 #include "match/player_script.h"
 #include "match/spawn_manager.h"
-#include "match/spectators_script.h"
+#include "match/crowd_member.h"
 #include "match/trajectory_script.h"
 #include "base/game_enums.h"
 #include "progress/initialize_prefabs.h"

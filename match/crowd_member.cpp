@@ -1,4 +1,4 @@
-#include "match/spectators_script.h"
+#include "match/crowd_member.h"
 
 #include "engine/engine.h"
 #include "engine/tween/tween_manager.h"
